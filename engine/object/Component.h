@@ -1,0 +1,151 @@
+#pragma once
+// Components: the behaviours attached to GameObjects. Lifecycle, in order:
+// awake (the first time the object is active) → onEnable (each time the
+// component becomes enabled in an active object) → start (before its first
+// step) → update / fixedUpdate / lateUpdate → onDisable → onDestroy.
+// Derive game components from Behaviour<T>, which gives them copying (for
+// templates) and their class name.
+
+#include "engine/object/Handle.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+namespace pw {
+
+class GameObject;
+class Transform;
+class World;
+struct Contact;
+class Sequence;
+class SequenceRef;
+
+/// The readable class name of a type ("pw::Image" → "Image").
+std::string readableTypeName(const std::type_info& type);
+
+class Component : public Object {
+public:
+    Component() = default;
+    /// A copy keeps the enabled flag and the fields, never run-time state.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled, in an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual std::string_view typeName() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    // Lifecycle hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    /// First contact of this object's collider with another (physics).
+    virtual void onContact(const Contact&) {}
+    /// Adds this component's fields to the automation snapshot of its object.
+    virtual void describe(nlohmann::json&) const {}
+
+    // Timed sequences owned by this component (see engine/time/Sequence.h).
+    SequenceRef startSequence(Sequence sequence);
+    void stopSequence(const SequenceRef& sequence);
+    void stopAllSequences();
+
+    // Delayed and repeated calls of member functions of this component.
+    template <class T>
+    void invoke(void (T::*method)(), float delay);
+    template <class T>
+    void invokeRepeating(void (T::*method)(), float delay, float period);
+    template <class T>
+    void cancelInvoke(void (T::*method)());
+    void cancelInvoke();
+    template <class T>
+    bool isInvoking(void (T::*method)()) const;
+    bool isInvoking() const;
+
+    // Look-ups on the owning object, for brevity.
+    template <class T>
+    T* getComponent() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    template <class T>
+    static std::string methodKey(void (T::*method)()) {
+        std::string key(sizeof(method), '\0');
+        std::memcpy(key.data(), &method, sizeof(method));
+        return key;
+    }
+    template <class T>
+    static void callThrough(Component& self, const std::string& key) {
+        void (T::*method)();
+        std::memcpy(&method, key.data(), sizeof(method));
+        (static_cast<T&>(self).*method)();
+    }
+    void scheduleCall(std::string key, void (*call)(Component&, const std::string&), float delay, float period,
+                      bool repeating);
+    void cancelCall(const std::string& key);
+    bool hasCall(const std::string& key) const;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // onEnable ran and onDisable has not yet
+    bool destroying_ = false;
+    int stepSlot_ = -1;  // index in the World's step list while live
+};
+
+/// Base of concrete components: `class Spinner : public Behaviour<Spinner>`.
+/// Base may be another component class to extend it.
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+public:
+    using Base::Base;
+    std::string_view typeName() const override {
+        static const std::string name = readableTypeName(typeid(Derived));
+        return name;
+    }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+template <class T>
+void Component::invoke(void (T::*method)(), float delay) {
+    static_assert(std::is_base_of_v<Component, T>);
+    // The method pointer travels in the key, so one trampoline serves all.
+    scheduleCall(methodKey(method), &callThrough<T>, delay, 0, false);
+}
+
+template <class T>
+void Component::invokeRepeating(void (T::*method)(), float delay, float period) {
+    scheduleCall(methodKey(method), &callThrough<T>, delay, period, true);
+}
+
+template <class T>
+void Component::cancelInvoke(void (T::*method)()) {
+    cancelCall(methodKey(method));
+}
+
+template <class T>
+bool Component::isInvoking(void (T::*method)()) const {
+    return hasCall(methodKey(method));
+}
+
+}  // namespace pw

@@ -1,0 +1,93 @@
+#include "engine/object/GameObject.h"
+
+#include "engine/object/World.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace pw {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name, ReservedId id) : Object(id), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    World::current().activationChanged(*this);
+}
+
+bool GameObject::visibleToLookups() const {
+    if (activeInHierarchy_) return true;
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.isTemplate_) return true;
+        if (!o.activeSelf_) return false;
+    }
+    return false;
+}
+
+void GameObject::attachComponent(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_) {
+        ref.awoken_ = true;
+        ref.awake();
+        if (ref.enabled_ && activeInHierarchy_ && !ref.destroying_) World::current().enableComponent(ref);
+    }
+}
+
+// ---- Component -----------------------------------------------------------
+
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Drop namespaces ("pw::ui::Image" → "Image"), but not inside template arguments.
+    const size_t angle = name.find('<');
+    const size_t colon = name.rfind("::", angle);
+    if (colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->activeInHierarchy() || destroying_) return;
+    World& w = World::current();
+    if (enabled) {
+        w.enableComponent(*this);
+    } else {
+        w.disableComponent(*this);
+    }
+}
+
+SequenceRef Component::startSequence(Sequence sequence) {
+    return World::current().scheduler().start(*this, std::move(sequence));
+}
+
+void Component::stopSequence(const SequenceRef& sequence) { World::current().scheduler().stop(sequence); }
+
+void Component::stopAllSequences() { World::current().scheduler().stopAll(id()); }
+
+void Component::scheduleCall(std::string key, void (*call)(Component&, const std::string&), float delay, float period,
+                             bool repeating) {
+    World::current().scheduler().schedule(id(), std::move(key), call, delay, period, repeating);
+}
+
+void Component::cancelCall(const std::string& key) { World::current().scheduler().cancel(id(), key); }
+
+void Component::cancelInvoke() { World::current().scheduler().cancelAll(id()); }
+
+bool Component::hasCall(const std::string& key) const { return World::current().scheduler().has(id(), key); }
+
+bool Component::isInvoking() const { return World::current().scheduler().hasAny(id()); }
+
+}  // namespace pw
