@@ -10,8 +10,11 @@ function(pinwheel_test_folder dir)
     # tests/engine/<module> builds against that module alone, so that a
     # module in the works elsewhere does not hold these tests back.
     set(lib pinwheel_game)
-    if(rel MATCHES "^engine/([a-z]+)" AND TARGET engine_${CMAKE_MATCH_1})
-      set(lib engine_${CMAKE_MATCH_1})
+    # (two ifs: CMAKE_MATCH_1 is only set once MATCHES has run)
+    if(rel MATCHES "^engine/([a-z]+)")
+      if(TARGET engine_${CMAKE_MATCH_1})
+        set(lib engine_${CMAKE_MATCH_1})
+      endif()
     endif()
     target_link_libraries(${name} PRIVATE ${lib} GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
