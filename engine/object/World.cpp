@@ -424,7 +424,7 @@ void World::doSceneLoad(const std::string& name) {
         if (!o.survives_) destroyNow(o);
     }
     flushDestroys();
-    for (auto& s : systems_) s->sceneUnloaded();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
     sceneName_ = name;
     scenes_.at(name)(*this);
 }
@@ -453,7 +453,7 @@ void World::runFrame(float realDelta) {
         c.inFixedStep = true;
         c.deltaTime = c.fixedDeltaTime;
         stepAll([](Component& comp) { comp.fixedUpdate(); });
-        for (auto& s : systems_) s->fixedStep(c.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(c.fixedDeltaTime);
         ++c.fixedStepCount;
         c.fixedTime += step;
         c.inFixedStep = false;
@@ -468,8 +468,9 @@ void World::runFrame(float realDelta) {
     scheduler_.callDue();
     collectDueDestroys();
     stepAll([](Component& comp) { comp.lateUpdate(); });
-    for (auto& s : systems_) s->lateStep(c.deltaTime);
-    for (auto& s : systems_) s->render();
+    // By index: a system may add another one while it steps.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateStep(c.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
     scheduler_.resumeEndOfFrame();
     flushDestroys();
     if (pendingScene_) doSceneLoad(*pendingScene_);
