@@ -1,0 +1,54 @@
+#include "engine/net/Reachability.h"
+
+#include "engine/platform/Log.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pw {
+namespace {
+
+std::optional<bool>& forcedAnswer() {
+    static std::optional<bool> forced;
+    return forced;
+}
+
+}  // namespace
+
+bool anyInterfaceUp(const ifaddrs* list) {
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        const unsigned flags = i->ifa_flags;
+        if (!(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK)) continue;
+        if (!i->ifa_addr) continue;
+        const int family = i->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6) return true;
+    }
+    return false;
+}
+
+bool networkReachable() {
+    if (forcedAnswer()) return *forcedAnswer();
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        log::warn("network: cannot list the interfaces ({}); taking the device as offline",
+                  std::strerror(errno));
+        return false;
+    }
+    const bool up = anyInterfaceUp(list);
+    freeifaddrs(list);
+    return up;
+}
+
+void setReachabilityOverride(std::optional<bool> forced) {
+    forcedAnswer() = forced;
+}
+
+std::optional<bool> reachabilityOverride() {
+    return forcedAnswer();
+}
+
+}  // namespace pw
