@@ -33,8 +33,12 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (activeInHierarchy_) {
+        const ObjectId self = id(), added = ref.id();
         ref.awoken_ = true;
         ref.awake();
+        // awake may have destroyed the component or this object at once.
+        auto& table = ObjectTable::get();
+        if (!table.find(self) || !table.find(added)) return;
         if (ref.enabled_ && activeInHierarchy_ && !ref.destroying_) World::current().enableComponent(ref);
     }
 }

@@ -167,36 +167,60 @@ void World::activationChanged(GameObject& o) {
     }
 }
 
+namespace {
+// Hooks may destroy components or the object itself at once, so the loops
+// below walk ids and look each one up again after every hook.
+std::vector<ObjectId> componentIds(const GameObject& o) {
+    std::vector<ObjectId> ids;
+    ids.reserve(o.components().size());
+    for (auto& c : o.components()) ids.push_back(c->id());
+    return ids;
+}
+Component* lookUp(ObjectId id) { return static_cast<Component*>(ObjectTable::get().find(id)); }
+bool alive(ObjectId id) { return ObjectTable::get().find(id) != nullptr; }
+}  // namespace
+
 void World::activate(GameObject& o) {
+    const ObjectId self = o.id();
     o.activeInHierarchy_ = true;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.destroying_) continue;
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            c.awake();
+    for (ObjectId id : componentIds(o)) {
+        Component* c = lookUp(id);
+        if (!c || c->destroying_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+            if (!alive(self)) return;
+            c = lookUp(id);
+            if (!c) continue;
         }
-        if (i < o.components_.size() && o.activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroying_)
-            enableComponent(c);
-        if (!o.activeInHierarchy_) return;  // a hook deactivated it again
+        if (o.activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroying_) enableComponent(*c);
+        if (!alive(self) || !o.activeInHierarchy_) return;  // a hook destroyed or deactivated it again
     }
-    for (Transform* child : std::vector<Transform*>(o.transform_.children_)) {
-        GameObject& co = child->gameObject();
-        if (o.activeInHierarchy_ && co.activeSelf_ && !co.activeInHierarchy_ && child->parent_ == &o.transform_)
-            activate(co);
+    std::vector<ObjectId> children;
+    for (Transform* child : o.transform_.children_) children.push_back(child->owner_->id());
+    for (ObjectId id : children) {
+        auto* co = static_cast<GameObject*>(ObjectTable::get().find(id));
+        if (!alive(self) || !o.activeInHierarchy_) return;
+        if (co && co->activeSelf_ && !co->activeInHierarchy_ && co->transform_.parent_ == &o.transform_) activate(*co);
     }
 }
 
 void World::deactivate(GameObject& o) {
+    const ObjectId self = o.id();
     o.activeInHierarchy_ = false;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.live_) disableComponent(c);
-        scheduler_.stopAll(c.id());
+    for (ObjectId id : componentIds(o)) {
+        Component* c = lookUp(id);
+        if (!c) continue;
+        if (c->live_) disableComponent(*c);
+        if (!alive(self)) return;
+        scheduler_.stopAll(id);
     }
-    for (Transform* child : std::vector<Transform*>(o.transform_.children_)) {
-        GameObject& co = child->gameObject();
-        if (co.activeInHierarchy_) deactivate(co);
+    std::vector<ObjectId> children;
+    for (Transform* child : o.transform_.children_) children.push_back(child->owner_->id());
+    for (ObjectId id : children) {
+        auto* co = static_cast<GameObject*>(ObjectTable::get().find(id));
+        if (co && co->activeInHierarchy_) deactivate(*co);
+        if (!alive(self)) return;
     }
 }
 

@@ -175,3 +175,38 @@ TEST(Find, ByNamePathTagAndTypeSeeActiveObjectsOnly) {
     hidden.setActive(true);
     EXPECT_EQ(world.findObjectOfType<Recorder>(), hidden.getComponent<Recorder>());
 }
+
+namespace {
+// Destroys itself at once while waking, as a duplicate singleton might.
+class SelfDestroyer : public Behaviour<SelfDestroyer> {
+public:
+    bool wholeObject = false;
+    void awake() override {
+        if (wholeObject) {
+            World::current().destroyImmediate(gameObject());
+        } else {
+            World::current().destroyImmediate(*this);
+        }
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, AComponentDestroyedAtOnceWhileWakingLeavesTheOthersIntact) {
+    HookLog log;
+    World world;
+    GameObject& tmpl = world.createTemplate("t");
+    tmpl.addComponent<Recorder>(&log, "first");
+    tmpl.addComponent<SelfDestroyer>();
+    tmpl.addComponent<Recorder>(&log, "last");
+    GameObject& copy = world.instantiate(tmpl);
+    EXPECT_EQ(log.lines, (Lines{"first.awake", "first.onEnable", "last.awake", "last.onEnable"}));
+    EXPECT_EQ(copy.getComponent<SelfDestroyer>(), nullptr);
+
+    GameObject& t2 = world.createTemplate("t2");
+    t2.addComponent<SelfDestroyer>().wholeObject = true;
+    t2.addComponent<Recorder>(&log, "never");
+    log.clear();
+    world.instantiate(t2);
+    EXPECT_TRUE(log.lines.empty());
+    world.runFrame(1 / 60.f);
+}

@@ -1,0 +1,250 @@
+#include "engine/platform/App.h"
+
+#include "engine/object/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Script.h"
+#include "engine/platform/Systems.h"
+#include "engine/store/EncryptedStore.h"
+#include "engine/store/PrefStore.h"
+#include "engine/time/Random.h"
+
+#include <fmt/format.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace pw {
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void requestStop(int) {
+    g_stopRequested = 1;
+}
+
+// Ctrl+C or a termination request ends the loop after the current frame, so
+// the stores and the log are closed as on a normal exit.
+class StopSignals {
+  public:
+    StopSignals() {
+        g_stopRequested = 0;
+        previousInt_ = std::signal(SIGINT, requestStop);
+        previousTerm_ = std::signal(SIGTERM, requestStop);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+}  // namespace
+
+App::App(Settings settings, AppConfig config) : settings_(std::move(settings)), config_(std::move(config)) {}
+
+App::~App() {
+    // Objects go first: their destroy hooks may still write to the stores.
+    world_.reset();
+    platform_.reset();
+    AutomationHooks::current() = {};
+    Stores& stores = Stores::current();
+    if (stores.prefs == prefs_.get()) stores.prefs = nullptr;
+    if (stores.encrypted == encrypted_.get()) stores.encrypted = nullptr;
+    try {
+        if (prefs_) prefs_->flush();
+        if (encrypted_) encrypted_->flush();
+    } catch (const std::exception& e) {
+        log::error("closing the stores: {}", e.what());
+    }
+    encrypted_.reset();
+    prefs_.reset();
+    if (logOpen_) log::openFile("");
+}
+
+void App::openDataFolder() {
+    const fs::path dir(settings_.dataDir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        throw AppError(kExitFailure, fmt::format("cannot open the data folder {}: {}", dir.string(),
+                                                 ec ? ec.message() : "it is not a folder"));
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0)
+        throw AppError(
+            kExitFailure,
+            fmt::format("cannot open the data folder {}: no permission to write there", dir.string()));
+    log::openFile((dir / "pinwheel.log").string());
+    logOpen_ = true;
+    const std::string database = (dir / "pinwheel.db").string();
+    try {
+        prefs_ = std::make_unique<PrefStore>(database);
+        encrypted_ = std::make_unique<EncryptedStore>(database, (dir / "pinwheel.key").string());
+    } catch (const std::exception& e) {
+        throw AppError(kExitFailure,
+                       fmt::format("cannot open the saved game in {}: {}", dir.string(), e.what()));
+    }
+    Stores::current().prefs = prefs_.get();
+    Stores::current().encrypted = encrypted_.get();
+}
+
+void App::open() {
+    if (opened_) return;
+    world_ = std::make_unique<World>();
+    if (config_.registerScenes) config_.registerScenes(*world_);
+
+    // The script is read whole before anything runs or is written.
+    if (!settings_.script.empty()) {
+        try {
+            Script script =
+                loadScript(settings_.script, [this](const std::string& s) { return world_->hasScene(s); });
+            script_ = std::make_unique<ScriptRunner>(std::move(script), *world_);
+        } catch (const ScriptError& e) {
+            throw AppError(kExitUsage, e.what());
+        }
+    }
+    const std::string scene = settings_.scene.empty() ? config_.firstScene : settings_.scene;
+    if (!world_->hasScene(scene)) throw AppError(kExitUsage, fmt::format("unknown scene \"{}\"", scene));
+
+    openDataFolder();
+    Random::seed(settings_.seed);
+    platform_ = makePlatform(settings_);
+    if (!platform_)
+        throw AppError(kExitFailure,
+                       "cannot open a window (see above); run with --headless for no window, or with "
+                       "SDL_VIDEODRIVER=offscreen to draw without a display");
+    world_->input().setScreenSize(glm::vec2(platform_->drawableSize()));
+    installSystems(*world_, settings_, *platform_);
+    if (!settings_.screenshot.empty() &&
+        (!platform_->hasGraphics() || !AutomationHooks::current().captureScreen))
+        throw AppError(kExitFailure,
+                       fmt::format("cannot write the screenshot {}: the {} back end draws nothing",
+                                   settings_.screenshot, platform_->name()));
+    log::info("pinwheel: {} back end, seed {}, data folder {}", platform_->name(), settings_.seed,
+              settings_.dataDir);
+    world_->loadSceneNow(scene);
+    opened_ = true;
+}
+
+bool App::frame() {
+    if (!platform_->pollEvents(world_->input())) return false;
+    try {
+        if (script_ && !script_->beforeFrame()) return false;
+        if (!platform_->paused()) {
+            world_->runFrame(platform_->frameDelta());
+            ++framesRun_;
+            if (script_) script_->afterFrame();
+            // The screenshot shows the last frame drawn, taken before it is
+            // presented (the back buffer is undefined after the swap).
+            if (!settings_.screenshot.empty() && !screenshotTaken_ &&
+                ((settings_.frames > 0 && framesRun_ >= settings_.frames) ||
+                 (script_ && !script_->framesRemain())))
+                writeScreenshot();
+        }
+    } catch (const ScriptError& e) {
+        throw AppError(kExitFailure, e.what());
+    }
+    platform_->present(world_->clock().targetFrameRate);
+    return true;
+}
+
+void App::loop() {
+    StopSignals signals;
+    // A headless run with no end in sight keeps to real time instead of
+    // spinning; its frame time stays a fixed 1/60 s either way.
+    const bool paceHeadless = !platform_->hasGraphics() && settings_.frames == 0 && !script_;
+    auto nextTick = std::chrono::steady_clock::now();
+    while (!(settings_.frames > 0 && framesRun_ >= settings_.frames)) {
+        if (g_stopRequested) {
+            log::info("stopping on request");
+            break;
+        }
+        if (!frame()) break;
+        if (paceHeadless) {
+            nextTick += std::chrono::microseconds(1'000'000 / std::max(world_->clock().targetFrameRate, 1));
+            std::this_thread::sleep_until(nextTick);
+        }
+    }
+}
+
+void App::writeScreenshot() {
+    if (settings_.screenshot.empty() || screenshotTaken_) return;
+    screenshotTaken_ = true;
+    auto& capture = AutomationHooks::current().captureScreen;
+    if (!platform_->hasGraphics() || !capture)
+        throw AppError(kExitFailure,
+                       fmt::format("cannot write the screenshot {}: the {} back end draws nothing",
+                                   settings_.screenshot, platform_->name()));
+    std::error_code ec;
+    if (const fs::path folder = fs::path(settings_.screenshot).parent_path(); !folder.empty())
+        fs::create_directories(folder, ec);
+    if (!capture(settings_.screenshot))
+        throw AppError(kExitFailure, fmt::format("cannot write the screenshot {}", settings_.screenshot));
+}
+
+int App::run() {
+    try {
+        open();
+        loop();
+        writeScreenshot();
+    } catch (const AppError& e) {
+        log::error("{}", e.what());
+        return e.exitCode();
+    }
+    log::info("finished after {} frames", framesRun_);
+    return kExitOk;
+}
+
+// ---- The program -----------------------------------------------------------------
+
+int runProgram(int argc, char** argv, const AppConfig& config, const std::vector<AppMode>& modes) {
+    SettingsSources sources;
+    sources.args.assign(argv + std::min(argc, 1), argv + argc);
+    sources.programPath = currentProgramPath();
+    for (const AppMode& m : modes) sources.extraFlags.push_back(m.flag);
+
+    Settings settings;
+    try {
+        settings = resolveSettings(sources);
+    } catch (const SettingsError& e) {
+        std::fprintf(stderr, "pinwheel: %s\n", e.what());
+        return kExitUsage;
+    }
+    if (settings.help) {
+        std::fputs(settingsHelp(sources.extraFlags).c_str(), stdout);
+        return kExitOk;
+    }
+
+    const AppMode* chosen = nullptr;
+    for (const AppMode& m : modes) {
+        if (!m.run || !settings.hasExtra(m.flag.name)) continue;
+        if (chosen) {
+            std::fprintf(stderr, "pinwheel: --%s and --%s cannot run together\n", chosen->flag.name.c_str(),
+                         m.flag.name.c_str());
+            return kExitUsage;
+        }
+        chosen = &m;
+    }
+
+    App app(std::move(settings), config);
+    if (!chosen) return app.run();
+    try {
+        app.open();
+        return chosen->run(app);
+    } catch (const AppError& e) {
+        log::error("{}", e.what());
+        return e.exitCode();
+    }
+}
+
+}  // namespace pw

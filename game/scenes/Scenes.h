@@ -1,0 +1,13 @@
+#pragma once
+// Every scene of the game, registered by name with the World. The app
+// (app/main.cpp) calls registerGameScenes once and starts in kFirstScene
+// unless --scene names another.
+
+namespace pw {
+class World;
+}
+
+/// The scene a run starts in.
+inline constexpr const char* kFirstScene = "Sample";
+
+void registerGameScenes(pw::World& world);
