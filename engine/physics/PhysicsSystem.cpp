@@ -1,0 +1,875 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace pw {
+namespace {
+
+btVector3 toBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion toBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+struct Pose {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+};
+
+Pose compose(const Pose& a, const Pose& b) {
+    return {a.position + a.rotation * b.position, a.rotation * b.rotation};
+}
+Pose inverse(const Pose& a) {
+    const glm::quat r = glm::inverse(a.rotation);
+    return {r * -a.position, r};
+}
+btTransform toBt(const Pose& p) {
+    return btTransform(toBt(p.rotation), toBt(p.position));
+}
+Pose toPose(const btTransform& t) {
+    return {toGlm(t.getOrigin()), glm::normalize(toGlm(t.getRotation()))};
+}
+
+bool samePose(const Pose& a, const Pose& b) {
+    return glm::length(a.position - b.position) < 1e-5f &&
+           std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f;
+}
+
+Pose worldPose(const Transform& t) {
+    return {t.position(), glm::normalize(t.rotation())};
+}
+
+// Where a collider's shape sits in the world: its centre and its object's rotation.
+Pose colliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    const glm::vec3 centre = c.kind() == Collider::Kind::ConvexMesh ? glm::vec3(0) : c.center;
+    return {t.transformPoint(centre), glm::normalize(t.rotation())};
+}
+
+int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// Points closer than this count as touching (Bullet keeps points a little
+// apart too, up to its contact breaking threshold).
+constexpr float kTouchDistance = 0.01f;
+// How far a swept body is let into the surface it meets.
+constexpr float kSweepOverlap = 0.005f;
+
+// Bullet's swept collision brings a fast body back to where a sphere inside
+// it would meet a surface, and brakes it there with a speculative contact.
+// The braking is left out: a pin keeps the speed it strikes with, and the
+// system's own sweep of the whole shape (sweepFastBodies) puts it at the
+// surface, where the next step finds the contact.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
+struct BulletWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    glm::vec3 gravity{0, -9.81f, 0};
+    bool planar = false;
+    BulletWorld() { world.setGravity(toBt(gravity)); }
+};
+
+// The scaled measurements of a collider, as built into its Bullet shape.
+struct ShapeSpec {
+    Collider::Kind kind{};
+    glm::vec3 halfExtents{0};       // box
+    float radius = 0;               // sphere
+    std::vector<glm::vec3> points;  // convex hull, scaled, around the centre
+    bool operator==(const ShapeSpec& o) const {
+        if (kind != o.kind) return false;
+        auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-6f; };
+        if (!near(halfExtents, o.halfExtents) || std::abs(radius - o.radius) > 1e-6f) return false;
+        if (points.size() != o.points.size()) return false;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (!near(points[i], o.points[i])) return false;
+        return true;
+    }
+};
+
+ShapeSpec specOf(const Collider& c) {
+    const glm::vec3 scale = glm::abs(c.transform().lossyScale());
+    ShapeSpec s;
+    s.kind = c.kind();
+    switch (c.kind()) {
+        case Collider::Kind::Box:
+            s.halfExtents =
+                glm::max(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, glm::vec3(1e-4f));
+            break;
+        case Collider::Kind::Sphere:
+            s.radius = std::max(std::abs(static_cast<const SphereCollider&>(c).radius) *
+                                    std::max({scale.x, scale.y, scale.z}),
+                                1e-4f);
+            break;
+        case Collider::Kind::ConvexMesh:
+            for (glm::vec3 p : static_cast<const ConvexMeshCollider&>(c).points)
+                s.points.push_back((p + c.center) * c.transform().lossyScale());
+            break;
+    }
+    return s;
+}
+
+// The radius of a sphere that fits inside the shape: the size below which a
+// step's motion cannot skip past it.
+float innerRadius(const ShapeSpec& s) {
+    switch (s.kind) {
+        case Collider::Kind::Box:
+            return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+        case Collider::Kind::Sphere:
+            return s.radius;
+        case Collider::Kind::ConvexMesh: {
+            if (s.points.empty()) return 0.01f;
+            glm::vec3 lo = s.points[0], hi = s.points[0];
+            for (glm::vec3 p : s.points) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            const glm::vec3 half = (hi - lo) * 0.5f;
+            return std::max(std::min({half.x, half.y, half.z}), 1e-3f);
+        }
+    }
+    return 0.01f;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& s) {
+    switch (s.kind) {
+        case Collider::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+            // Bullet keeps a box's margin inside it: it must stay below the
+            // thinnest half extent (pins and wheel parts are thin).
+            box->setMargin(std::min(0.04f, 0.2f * innerRadius(s)));
+            return box;
+        }
+        case Collider::Kind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case Collider::Kind::ConvexMesh: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (glm::vec3 p : s.points) hull->addPoint(toBt(p), false);
+            hull->recalcLocalAabb();
+            // A hull's margin grows it outwards: keep it small.
+            hull->setMargin(std::min(0.01f, 0.1f * innerRadius(s)));
+            return hull;
+        }
+    }
+    return nullptr;
+}
+
+// One Bullet object: a RigidBody with its colliders, or one body-less collider.
+struct Entry {
+    uint64_t identity = 0;                    // key of the RigidBody or of the lone collider
+    Handle<RigidBody> body;                   // empty for a body-less collider
+    Handle<GameObject> object;                // the body's object, or the lone collider's
+    std::vector<Handle<Collider>> colliders;  // child i of the shape is colliders[i]
+    std::vector<uint64_t> serials;
+    std::vector<ShapeSpec> specs;
+    std::vector<Pose> offsets;  // each collider's pose relative to the object
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> native;
+    BulletWorld* in = nullptr;
+    Pose offset;  // the native pose relative to the object (single shape)
+    bool compound = false;
+    bool kinematic = false;
+    bool dynamic() const { return body && !kinematic; }
+    Pose written;  // the pose last written back to the object
+    bool hasWritten = false;
+    float mass = -1;
+    // A dynamic body's motion as the step began: contacts found in the step
+    // report the velocity they were struck with, not the bounce.
+    btVector3 impactLinear{0, 0, 0}, impactAngular{0, 0, 0}, impactCentre{0, 0, 0};
+    btTransform stepStart = btTransform::getIdentity();
+    btVector3 impactVelocityAt(const btVector3& point) const {
+        if (!dynamic()) return native->getVelocityInLocalPoint(point - native->getCenterOfMassPosition());
+        return impactLinear + impactAngular.cross(point - impactCentre);
+    }
+};
+
+}  // namespace
+
+struct PhysicsSystem::Impl {
+    BulletWorld world3d;
+    BulletWorld planar;
+    std::vector<Handle<RigidBody>> bodies;
+    std::vector<Handle<Collider>> colliders;
+    std::unordered_map<uint64_t, uint64_t> serialOf;  // collider key → enable serial
+    uint64_t nextSerial = 1;
+    std::vector<std::unique_ptr<Entry>> entries;
+
+    struct Touch {
+        Handle<Collider> a, b;
+        Handle<RigidBody> bodyA, bodyB;
+        glm::vec3 point{0};
+        glm::vec3 normalOnB{0, 1, 0};  // from b towards a
+        glm::vec3 velocityA{0}, velocityB{0};
+        float distance = 1e30f;
+        bool swept = false;  // found by the sweep of a fast body, before any bounce
+    };
+    using TouchMap = std::map<std::pair<uint64_t, uint64_t>, Touch>;
+    TouchMap found;                                          // pairs touching in this step
+    std::map<std::pair<uint64_t, uint64_t>, bool> touching;  // pairs touching after the last step
+
+    Impl() { planar.planar = true; }
+    ~Impl() {
+        for (auto& e : entries) detach(*e);
+    }
+
+    void detach(Entry& e) {
+        if (e.in && e.native) e.in->world.removeRigidBody(e.native.get());
+        e.in = nullptr;
+    }
+
+    uint64_t serial(const Collider& c) const {
+        auto it = serialOf.find(ObjectTable::key(c.id()));
+        return it == serialOf.end() ? 0 : it->second;
+    }
+
+    static bool live(const Handle<Collider>& c) { return c && c->isActiveAndEnabled(); }
+
+    static RigidBody* ownerBody(const Collider& c) {
+        for (const Transform* t = &c.transform(); t; t = t->parent())
+            if (RigidBody* rb = t->gameObject().getComponent<RigidBody>(); rb && rb->isActiveAndEnabled())
+                return rb;
+        return nullptr;
+    }
+
+    // ---- Structure ---------------------------------------------------------
+
+    struct Group {
+        uint64_t identity;
+        RigidBody* body;
+        GameObject* object;
+        std::vector<Collider*> colliders;
+    };
+
+    std::vector<Group> groups() {
+        std::vector<Group> out;
+        std::unordered_map<uint64_t, size_t> index;
+        std::erase_if(bodies, [](auto& h) { return !h; });
+        std::erase_if(colliders, [](auto& h) { return !h; });
+        for (auto& h : bodies) {
+            if (!h->isActiveAndEnabled()) continue;
+            const uint64_t key = ObjectTable::key(h->id());
+            if (index.count(key)) continue;
+            index[key] = out.size();
+            out.push_back({key, h.get(), &h->gameObject(), {}});
+        }
+        for (auto& h : colliders) {
+            if (!live(h)) continue;
+            if (h->kind() == Collider::Kind::ConvexMesh &&
+                static_cast<ConvexMeshCollider&>(*h).points.empty())
+                continue;
+            if (RigidBody* rb = ownerBody(*h)) {
+                auto it = index.find(ObjectTable::key(rb->id()));
+                if (it != index.end()) out[it->second].colliders.push_back(h.get());
+                continue;
+            }
+            out.push_back({ObjectTable::key(h->id()), nullptr, &h->gameObject(), {h.get()}});
+        }
+        return out;
+    }
+
+    void syncStructure() {
+        std::vector<Group> wanted = groups();
+        std::unordered_map<uint64_t, size_t> slot;
+        for (size_t i = 0; i < entries.size(); ++i) slot[entries[i]->identity] = i;
+        std::vector<std::unique_ptr<Entry>> next;
+        next.reserve(wanted.size());
+        for (Group& g : wanted) {
+            std::unique_ptr<Entry> e;
+            if (auto it = slot.find(g.identity); it != slot.end()) e = std::move(entries[it->second]);
+            if (!e) {
+                e = std::make_unique<Entry>();
+                e->identity = g.identity;
+            }
+            build(*e, g);
+            next.push_back(std::move(e));
+        }
+        for (auto& e : entries)
+            if (e) detach(*e);  // gone: its body or collider was removed
+        entries = std::move(next);
+    }
+
+    // Brings one entry's shape and world membership in line with its group.
+    void build(Entry& e, const Group& g) {
+        const Pose objectPose = worldPose(g.object->transform());
+        std::vector<Handle<Collider>> handles;
+        std::vector<uint64_t> serials;
+        std::vector<ShapeSpec> specs;
+        std::vector<Pose> offsets;
+        for (Collider* c : g.colliders) {
+            handles.emplace_back(c);
+            serials.push_back(serial(*c));
+            specs.push_back(specOf(*c));
+            offsets.push_back(g.body ? compose(inverse(objectPose), colliderPose(*c)) : Pose{});
+        }
+        BulletWorld& target = g.body && g.body->planar ? planar : world3d;
+        const bool kinematic = !g.body || g.body->isKinematic;
+
+        bool sameShape = e.native && serials == e.serials && specs == e.specs;
+        if (sameShape && g.body)
+            for (size_t i = 0; i < offsets.size(); ++i)
+                sameShape = sameShape && samePose(offsets[i], e.offsets[i]);
+
+        if (sameShape && e.in == &target && e.kinematic == kinematic) return;
+
+        const bool wasIn = e.in != nullptr;
+        const bool wasKinematic = e.kinematic;
+        detach(e);
+        e.body = g.body;
+        e.object = g.object;
+        e.colliders = std::move(handles);
+        e.kinematic = kinematic;
+        if (!sameShape) {
+            e.serials = std::move(serials);
+            e.specs = std::move(specs);
+            e.offsets = std::move(offsets);
+            rebuildShape(e);
+        }
+        if (!e.native) {
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape.get());
+            e.native = std::make_unique<btRigidBody>(info);
+            e.native->setUserPointer(&e);
+            e.native->setActivationState(DISABLE_DEACTIVATION);
+            e.mass = -1;
+        } else {
+            e.native->setCollisionShape(e.shape.get());
+        }
+        int flags = e.native->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (e.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        e.native->setCollisionFlags(flags);
+        e.mass = -1;  // mass properties are set again below
+        applySettings(e);
+        const Pose pose = nativePose(e);
+        e.native->setCenterOfMassTransform(toBt(pose));
+        e.native->setInterpolationWorldTransform(toBt(pose));
+        if (!wasIn || kinematic || wasKinematic) {  // a body set free starts at rest
+            e.native->setLinearVelocity(btVector3(0, 0, 0));
+            e.native->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        e.native->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        e.native->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        e.hasWritten = false;
+
+        int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+        if (e.colliders.empty()) {
+            group = 0;  // a body without colliders moves but touches nothing
+            mask = 0;
+        } else if (kinematic) {
+            group = btBroadphaseProxy::StaticFilter;
+            mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+        }
+        target.world.addRigidBody(e.native.get(), group, mask);
+        e.in = &target;
+    }
+
+    void rebuildShape(Entry& e) {
+        std::vector<std::unique_ptr<btCollisionShape>> children;
+        for (const ShapeSpec& s : e.specs) children.push_back(makeShape(s));
+        std::unique_ptr<btCollisionShape> shape;
+        e.compound = false;
+        e.offset = {};
+        if (children.empty()) {
+            shape = std::make_unique<btSphereShape>(0.05f);
+        } else if (children.size() == 1) {
+            // One collider: the Bullet body sits at the shape, so that it
+            // turns about the shape's centre and can use swept collision.
+            shape = std::move(children[0]);
+            children.clear();
+            e.offset = e.offsets[0];
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+            for (size_t i = 0; i < children.size(); ++i)
+                compound->addChildShape(toBt(e.offsets[i]), children[i].get());
+            shape = std::move(compound);
+            e.compound = true;
+        }
+        if (e.native) e.native->setCollisionShape(shape.get());
+        e.shape = std::move(shape);  // the old shape may go now: nothing points at it
+        e.childShapes = std::move(children);
+    }
+
+    // Where the Bullet body of an entry belongs, from the scene.
+    Pose nativePose(const Entry& e) const {
+        if (!e.body) return colliderPose(*e.colliders.front());
+        return compose(worldPose(e.object->transform()), e.offset);
+    }
+
+    void applySettings(Entry& e) {
+        btRigidBody& n = *e.native;
+        if (!e.body) return;
+        RigidBody& rb = *e.body;
+        const float mass = e.kinematic ? 0.f : std::max(rb.mass, 1e-6f);
+        if (mass != e.mass) {
+            btVector3 inertia(0, 0, 0);
+            if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
+            n.setMassProps(mass, inertia);
+            n.updateInertiaTensor();
+            e.mass = mass;
+        }
+        n.setDamping(1 - std::exp(-std::max(rb.drag, 0.f)), 1 - std::exp(-std::max(rb.angularDrag, 0.f)));
+        glm::vec3 lin = glm::vec3(1) - glm::vec3(rb.freezePosition);
+        glm::vec3 ang = glm::vec3(1) - glm::vec3(rb.freezeRotation);
+        if (rb.planar) {
+            lin.z = 0;
+            ang.x = ang.y = 0;
+        }
+        n.setLinearFactor(toBt(lin));
+        n.setAngularFactor(toBt(ang));
+        n.setFlags(n.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        const BulletWorld& w = rb.planar ? planar : world3d;
+        n.setGravity(rb.useGravity && !e.kinematic ? toBt(w.gravity) : btVector3(0, 0, 0));
+        if (rb.continuousCollision && !e.compound && !e.specs.empty() && !e.kinematic) {
+            const float r = innerRadius(e.specs[0]);
+            n.setCcdMotionThreshold(r);
+            n.setCcdSweptSphereRadius(r);
+        } else {
+            n.setCcdMotionThreshold(0);
+        }
+    }
+
+    // ---- Each step -----------------------------------------------------------
+
+    void syncPoses() {
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (!e.dynamic()) {
+                e.native->setWorldTransform(toBt(nativePose(e)));  // Bullet derives its velocity
+                continue;
+            }
+            const Pose now = worldPose(e.object->transform());
+            if (e.hasWritten && !samePose(now, e.written)) {  // game code moved it: teleport
+                const btTransform t = toBt(nativePose(e));
+                e.native->setCenterOfMassTransform(t);
+                e.native->setInterpolationWorldTransform(t);
+            }
+        }
+    }
+
+    static void clearPending(RigidBody& rb) {
+        rb.pendingForce_ = rb.pendingImpulse_ = rb.pendingTorque_ = rb.pendingAngularImpulse_ = glm::vec3(0);
+        rb.pendingAngularAcceleration_ = rb.pendingAngularVelocityChange_ = glm::vec3(0);
+    }
+
+    void applyCommands() {
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (!e.body) continue;
+            RigidBody& rb = *e.body;
+            applySettings(e);
+            btRigidBody& n = *e.native;
+            if (e.kinematic) {  // forces and velocities do not move a kinematic body
+                clearPending(rb);
+                rb.velocitySet_ = rb.angularVelocitySet_ = false;
+                continue;
+            }
+            if (rb.velocitySet_) n.setLinearVelocity(toBt(rb.velocity_) * n.getLinearFactor());
+            if (rb.angularVelocitySet_)
+                n.setAngularVelocity(toBt(rb.angularVelocity_) * n.getAngularFactor());
+            rb.velocitySet_ = rb.angularVelocitySet_ = false;
+            if (rb.pendingImpulse_ != glm::vec3(0)) n.applyCentralImpulse(toBt(rb.pendingImpulse_));
+            if (rb.pendingForce_ != glm::vec3(0)) n.applyCentralForce(toBt(rb.pendingForce_));
+            if (rb.pendingAngularImpulse_ != glm::vec3(0))
+                n.applyTorqueImpulse(toBt(rb.pendingAngularImpulse_));
+            if (rb.pendingTorque_ != glm::vec3(0)) n.applyTorque(toBt(rb.pendingTorque_));
+            if (rb.pendingAngularAcceleration_ != glm::vec3(0) ||
+                rb.pendingAngularVelocityChange_ != glm::vec3(0)) {
+                // Mass-free turning: through the world inertia of the body.
+                const btMatrix3x3 inertia = n.getInvInertiaTensorWorld().inverse();
+                n.applyTorque(inertia * toBt(rb.pendingAngularAcceleration_));
+                n.applyTorqueImpulse(inertia * toBt(rb.pendingAngularVelocityChange_));
+            }
+            clearPending(rb);
+        }
+        for (auto& e : entries) {
+            e->impactLinear = e->native->getLinearVelocity();
+            e->impactAngular = e->native->getAngularVelocity();
+            e->impactCentre = e->native->getCenterOfMassPosition();
+            e->stepStart = e->native->getWorldTransform();
+        }
+    }
+
+    // A fast body with continuous collision is swept along the step's motion
+    // with its own shape; when it would have met something on the way, it is
+    // put back where it first touches (just inside), keeping its velocity. The next step
+    // then finds the contact there and reports it.
+    void sweepFastBodies(BulletWorld& w) {
+        struct FirstHit : btCollisionWorld::ClosestConvexResultCallback {
+            const btCollisionObject* self;
+            btVector3 direction;
+            int child = -1;
+            FirstHit(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+                : ClosestConvexResultCallback(from, to), self(me), direction((to - from).normalized()) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (other == self || other->hasContactResponse() == false) return false;
+                return ClosestConvexResultCallback::needsCollision(proxy);
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+                const btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                        r.m_hitNormalLocal;
+                if (n.dot(direction) > -0.05f) return m_closestHitFraction;  // grazing or moving away
+                child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+                return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+            }
+        };
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (e.in != &w || !e.dynamic() || !e.body->continuousCollision || e.compound ||
+                e.colliders.empty())
+                continue;
+            btRigidBody& n = *e.native;
+            const btVector3 from = e.stepStart.getOrigin(), to = n.getWorldTransform().getOrigin();
+            const btScalar distance = (to - from).length();
+            if (distance <= n.getCcdMotionThreshold() || distance < 1e-6f) continue;
+            const auto* convex = static_cast<const btConvexShape*>(e.shape.get());
+            const btMatrix3x3 basis = n.getWorldTransform().getBasis();
+            FirstHit hit(&n, from, to);
+            hit.m_collisionFilterGroup = n.getBroadphaseHandle()->m_collisionFilterGroup;
+            hit.m_collisionFilterMask = n.getBroadphaseHandle()->m_collisionFilterMask;
+            w.world.convexSweepTest(convex, btTransform(basis, from), btTransform(basis, to), hit);
+            // Touching from the start of the move is the solver's business
+            // (and stopping there again would hold the body for good).
+            if (!hit.hasHit() || hit.m_closestHitFraction >= 1 || hit.m_closestHitFraction <= 1e-4f) continue;
+            // A little past the surface: boxes only report overlapping contacts.
+            const btScalar f = std::min<btScalar>(1, hit.m_closestHitFraction + kSweepOverlap / distance);
+            const btTransform at(basis, from + (to - from) * f);
+            n.setWorldTransform(at);
+            n.setInterpolationWorldTransform(at);
+            // This is the contact: report it now, before the next step bounces the body off.
+            if (const auto* other = static_cast<const Entry*>(hit.m_hitCollisionObject->getUserPointer()))
+                addTouch(found, e, -1, *other, hit.child, toGlm(hit.m_hitPointWorld),
+                         toGlm(hit.m_hitNormalWorld), -kSweepOverlap, true);
+        }
+    }
+
+    void writeBack() {
+        std::vector<Entry*> order;
+        for (auto& e : entries)
+            if (e->body) order.push_back(e.get());
+        // Parents before children, so that a child's world pose is set last.
+        std::stable_sort(order.begin(), order.end(), [](Entry* a, Entry* b) {
+            return depthOf(a->object->transform()) < depthOf(b->object->transform());
+        });
+        for (Entry* e : order) {
+            RigidBody& rb = *e->body;
+            rb.velocity_ = toGlm(e->native->getLinearVelocity());
+            rb.angularVelocity_ = toGlm(e->native->getAngularVelocity());
+            if (e->kinematic) continue;
+            const Pose pose = compose(toPose(e->native->getWorldTransform()), inverse(e->offset));
+            Transform& t = e->object->transform();
+            t.setPosition(pose.position);
+            t.setRotation(pose.rotation);
+            e->written = worldPose(t);
+            e->hasWritten = true;
+        }
+    }
+
+    static Handle<Collider> colliderAt(const Entry& e, int index) {
+        if (e.colliders.empty()) return {};
+        if (e.compound && index >= 0 && size_t(index) < e.colliders.size()) return e.colliders[size_t(index)];
+        return e.colliders.front();
+    }
+
+    // Records that collider `childA` of `ea` touches collider `childB` of `eb`.
+    void addTouch(TouchMap& out, const Entry& ea, int childA, const Entry& eb, int childB, glm::vec3 point,
+                  glm::vec3 normalOnB, float distance, bool swept) {
+        Handle<Collider> ca = colliderAt(ea, childA), cb = colliderAt(eb, childB);
+        if (!live(ca) || !live(cb)) return;
+        uint64_t sa = serial(*ca), sb = serial(*cb);
+        Touch t;
+        t.a = ca;
+        t.b = cb;
+        t.bodyA = ea.body;
+        t.bodyB = eb.body;
+        t.point = point;
+        t.normalOnB = normalOnB;
+        t.distance = distance;
+        t.swept = swept;
+        t.velocityA = toGlm(ea.impactVelocityAt(toBt(point)));
+        t.velocityB = toGlm(eb.impactVelocityAt(toBt(point)));
+        if (sb < sa) {
+            std::swap(sa, sb);
+            std::swap(t.a, t.b);
+            std::swap(t.bodyA, t.bodyB);
+            std::swap(t.velocityA, t.velocityB);
+            t.normalOnB = -t.normalOnB;
+        }
+        auto [it, fresh] = out.try_emplace({sa, sb}, t);
+        if (!fresh && !it->second.swept && t.distance < it->second.distance)
+            it->second = t;  // the deepest point
+    }
+
+    void gatherTouches(BulletWorld& w, TouchMap& out) {
+        btDispatcher& d = *w.world.getDispatcher();
+        for (int m = 0; m < d.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = d.getManifoldByIndexInternal(m);
+            auto* ea = static_cast<Entry*>(manifold->getBody0()->getUserPointer());
+            auto* eb = static_cast<Entry*>(manifold->getBody1()->getUserPointer());
+            if (!ea || !eb) continue;
+            for (int i = 0; i < manifold->getNumContacts(); ++i) {
+                const btManifoldPoint& p = manifold->getContactPoint(i);
+                if (p.getDistance() > kTouchDistance) continue;
+                const glm::vec3 point =
+                    (toGlm(p.getPositionWorldOnA()) + toGlm(p.getPositionWorldOnB())) * 0.5f;
+                addTouch(out, *ea, p.m_index0, *eb, p.m_index1, point, toGlm(p.m_normalWorldOnB),
+                         p.getDistance(), false);
+            }
+        }
+    }
+
+    static void notify(const Handle<Collider>& self, const Handle<RigidBody>& selfBody,
+                       const Handle<Collider>& other, const Contact& contact) {
+        std::vector<Handle<GameObject>> receivers{&self->gameObject()};
+        if (selfBody && &selfBody->gameObject() != &self->gameObject())
+            receivers.emplace_back(&selfBody->gameObject());
+        for (const Handle<GameObject>& object : receivers) {
+            if (!object) return;
+            std::vector<Handle<Component>> targets;
+            for (auto& c : object->components()) targets.emplace_back(c.get());
+            for (auto& target : targets) {
+                // A hook may have removed either collider or destroyed objects.
+                if (!object || !live(self) || !live(other)) return;
+                if (target && target->isActiveAndEnabled()) target->onContact(contact);
+            }
+        }
+    }
+
+    void reportContacts() {
+        TouchMap now;
+        now.swap(found);  // the sweeps' finds come first
+        gatherTouches(world3d, now);
+        gatherTouches(planar, now);
+        std::vector<Touch> fresh;
+        for (auto& [key, t] : now)
+            if (!touching.count(key)) fresh.push_back(t);
+        touching.clear();
+        for (auto& [key, t] : now) touching[key] = true;
+
+        for (const Touch& t : fresh) {
+            if (!live(t.a) || !live(t.b)) continue;
+            Contact forA;
+            forA.other = &t.b->gameObject();
+            forA.otherBody = t.bodyB ? &t.bodyB->gameObject() : &t.b->gameObject();
+            forA.collider = &t.a->gameObject();
+            forA.point = t.point;
+            forA.normal = t.normalOnB;
+            forA.relativeVelocity = t.velocityA - t.velocityB;
+            notify(t.a, t.bodyA, t.b, forA);
+            if (!live(t.a) || !live(t.b)) continue;
+            Contact forB;
+            forB.other = &t.a->gameObject();
+            forB.otherBody = t.bodyA ? &t.bodyA->gameObject() : &t.a->gameObject();
+            forB.collider = &t.b->gameObject();
+            forB.point = t.point;
+            forB.normal = -t.normalOnB;
+            forB.relativeVelocity = t.velocityB - t.velocityA;
+            notify(t.b, t.bodyB, t.a, forB);
+        }
+    }
+};
+
+// ---- PhysicsSystem -------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem* PhysicsSystem::current() {
+    return World::exists() ? World::current().system<PhysicsSystem>() : nullptr;
+}
+
+void PhysicsSystem::fixedStep(float dt) {
+    impl_->syncStructure();
+    impl_->syncPoses();
+    impl_->applyCommands();
+    impl_->world3d.world.stepSimulation(dt, 0);
+    impl_->planar.world.stepSimulation(dt, 0);
+    impl_->sweepFastBodies(impl_->world3d);
+    impl_->sweepFastBodies(impl_->planar);
+    impl_->writeBack();
+    impl_->reportContacts();
+}
+
+void PhysicsSystem::sceneUnloaded() {
+    impl_->syncStructure();
+}
+
+glm::vec3 PhysicsSystem::gravity() const {
+    return impl_->world3d.gravity;
+}
+void PhysicsSystem::setGravity(glm::vec3 g) {
+    impl_->world3d.gravity = g;
+    impl_->world3d.world.setGravity(toBt(g));
+}
+glm::vec3 PhysicsSystem::planarGravity() const {
+    return impl_->planar.gravity;
+}
+void PhysicsSystem::setPlanarGravity(glm::vec3 g) {
+    impl_->planar.gravity = g;
+    impl_->planar.world.setGravity(toBt(g));
+}
+
+int PhysicsSystem::objectCount() const {
+    return impl_->world3d.world.getNumCollisionObjects();
+}
+int PhysicsSystem::planarObjectCount() const {
+    return impl_->planar.world.getNumCollisionObjects();
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
+    if (glm::length(direction) < 1e-9f || !(maxDistance > 0)) return std::nullopt;
+    impl_->syncStructure();
+    impl_->syncPoses();
+    btDiscreteDynamicsWorld& w = impl_->world3d.world;
+    w.updateAabbs();
+
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        int child = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    const glm::vec3 to = origin + glm::normalize(direction) * maxDistance;
+    Closest cb(toBt(origin), toBt(to));
+    w.rayTest(toBt(origin), toBt(to), cb);
+    if (!cb.hasHit()) return std::nullopt;
+    const auto* e = static_cast<const Entry*>(cb.m_collisionObject->getUserPointer());
+    if (!e) return std::nullopt;
+    Handle<Collider> c = Impl::colliderAt(*e, cb.child);
+    if (!c) return std::nullopt;
+    RaycastHit hit;
+    hit.object = &c->gameObject();
+    hit.point = toGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    return hit;
+}
+
+void PhysicsSystem::addBody(RigidBody& body) {
+    impl_->bodies.emplace_back(&body);
+}
+
+void PhysicsSystem::removeBody(RigidBody& body) {
+    std::erase_if(impl_->bodies, [&](auto& h) { return !h || h.get() == &body; });
+}
+
+void PhysicsSystem::addCollider(Collider& collider) {
+    impl_->colliders.emplace_back(&collider);
+    impl_->serialOf[ObjectTable::key(collider.id())] = impl_->nextSerial++;
+}
+
+void PhysicsSystem::removeCollider(Collider& collider) {
+    std::erase_if(impl_->colliders, [&](auto& h) { return !h || h.get() == &collider; });
+    impl_->serialOf.erase(ObjectTable::key(collider.id()));
+}
+
+// ---- Components ----------------------------------------------------------------
+
+void Collider::onEnable() {
+    if (PhysicsSystem* p = PhysicsSystem::current()) p->addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (PhysicsSystem* p = PhysicsSystem::current()) p->removeCollider(*this);
+}
+
+RigidBody::RigidBody(const RigidBody& other)
+    : Behaviour<RigidBody>(other),
+      mass(other.mass),
+      useGravity(other.useGravity),
+      drag(other.drag),
+      angularDrag(other.angularDrag),
+      isKinematic(other.isKinematic),
+      freezePosition(other.freezePosition),
+      freezeRotation(other.freezeRotation),
+      continuousCollision(other.continuousCollision),
+      planar(other.planar) {}
+
+void RigidBody::onEnable() {
+    if (PhysicsSystem* p = PhysicsSystem::current()) p->addBody(*this);
+}
+
+void RigidBody::onDisable() {
+    if (PhysicsSystem* p = PhysicsSystem::current()) p->removeBody(*this);
+}
+
+void RigidBody::setVelocity(glm::vec3 v) {
+    velocity_ = v;
+    velocitySet_ = true;
+}
+
+void RigidBody::setAngularVelocity(glm::vec3 w) {
+    angularVelocity_ = w;
+    angularVelocitySet_ = true;
+}
+
+void RigidBody::addForce(glm::vec3 force, ForceMode mode) {
+    const float m = std::max(mass, 1e-6f);
+    switch (mode) {
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * m;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingImpulse_ += force * m;
+            break;
+    }
+}
+
+void RigidBody::addTorque(glm::vec3 torque, ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            pendingAngularImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            pendingAngularVelocityChange_ += torque;
+            break;
+    }
+}
+
+}  // namespace pw
