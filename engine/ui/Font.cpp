@@ -1,0 +1,299 @@
+#include "engine/ui/Font.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Gl.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pw::ui {
+
+namespace {
+
+std::string& fontPath() {
+    static std::string p = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return p;
+}
+
+// Fonts stay once made: the same few sizes come back every frame. A window
+// dragged through many sizes makes many; past kKeptFonts the least recently
+// asked for that nobody holds are let go.
+constexpr size_t kKeptFonts = 24;
+
+struct Cache {
+    std::string path;
+    struct Entry {
+        std::shared_ptr<Font> font;
+        uint64_t lastUse = 0;
+    };
+    std::map<int, Entry> fonts;
+    uint64_t uses = 0;
+    bool failed = false;
+
+    void trim() {
+        while (fonts.size() > kKeptFonts) {
+            auto oldest = fonts.end();
+            for (auto it = fonts.begin(); it != fonts.end(); ++it)
+                if (it->second.font.use_count() == 1 &&
+                    (oldest == fonts.end() || it->second.lastUse < oldest->second.lastUse))
+                    oldest = it;
+            if (oldest == fonts.end()) return;
+            fonts.erase(oldest);
+        }
+    }
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        int extra = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool ok = i + size_t(extra) < n;
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char cb = s[i + size_t(k)];
+            if ((cb & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (cb & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+void Font::setPath(std::string path) {
+    fontPath() = std::move(path);
+}
+const std::string& Font::path() {
+    return fontPath();
+}
+
+std::shared_ptr<Font> Font::get(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    Cache& c = cache();
+    if (c.path != fontPath()) {
+        c.fonts.clear();
+        c.failed = false;
+        c.path = fontPath();
+    }
+    if (auto it = c.fonts.find(pixelSize); it != c.fonts.end()) {
+        it->second.lastUse = ++c.uses;
+        return it->second.font;
+    }
+    if (c.failed) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log::error("cannot start the text renderer: {}", TTF_GetError());
+        c.failed = true;
+        return nullptr;
+    }
+    _TTF_Font* face = TTF_OpenFont(c.path.c_str(), pixelSize);
+    if (!face) {
+        log::error("cannot open the font {}: {}", c.path, TTF_GetError());
+        c.failed = true;
+        return nullptr;
+    }
+    std::shared_ptr<Font> f(new Font(face, pixelSize));
+    c.fonts[pixelSize] = {f, ++c.uses};
+    c.trim();
+    return f;
+}
+
+Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
+    TTF_SetFontKerning(face_, 1);
+    ascent_ = TTF_FontAscent(face_);
+    descent_ = TTF_FontDescent(face_);
+    lineSkip_ = TTF_FontLineSkip(face_);
+    int side = 256;
+    while (side < pixelSize * 4) side *= 2;
+    atlasSize_ = {side, side};
+    atlas_.assign(size_t(side) * size_t(side) * 4, 0);
+    // The atlas is white; glyphs only write coverage into alpha.
+    for (size_t i = 0; i < atlas_.size(); i += 4) atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
+}
+
+Font::~Font() {
+    if (face_ && TTF_WasInit()) TTF_CloseFont(face_);
+}
+
+void Font::place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w, int h) {
+    if (shelf_.x + w + 1 > atlasSize_.x) {
+        shelf_ = {1, shelf_.y + shelfHeight_ + 1};
+        shelfHeight_ = 0;
+    }
+    while (shelf_.y + h + 1 > atlasSize_.y) {
+        // Grow downwards: existing rows keep their places.
+        const glm::ivec2 old = atlasSize_;
+        atlasSize_.y *= 2;
+        atlas_.resize(size_t(atlasSize_.x) * size_t(atlasSize_.y) * 4, 0);
+        for (size_t i = size_t(old.x) * size_t(old.y) * 4; i < atlas_.size(); i += 4)
+            atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            atlas_[(size_t(shelf_.y + y) * size_t(atlasSize_.x) + size_t(shelf_.x + x)) * 4 + 3] =
+                rgba[size_t(y0 + y) * size_t(pitch) + size_t(x0 + x) * 4 + 3];
+    g.atlas = shelf_;
+    g.size = {w, h};
+    shelf_.x += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    dirty_ = true;
+}
+
+const Font::Glyph& Font::glyph(char32_t c) {
+    if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!TTF_GlyphIsProvided32(face_, c) && c != U'\uFFFD') return glyph(U'\uFFFD');
+    TTF_GlyphMetrics32(face_, c, &minx, &maxx, &miny, &maxy, &advance);
+    g.advance = advance;
+    if (SDL_Surface* raw = TTF_RenderGlyph32_Blended(face_, c, SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
+            // The rendered box starts at min(0, minx) from the pen and at the
+            // ascent above the baseline; only its inked part goes to the atlas.
+            const auto* px = static_cast<const uint8_t*>(s->pixels);
+            int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x)
+                    if (px[size_t(y) * size_t(s->pitch) + size_t(x) * 4 + 3]) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            if (x1 >= x0) {
+                place(g, px, s->pitch, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+                g.offset = {std::min(0, minx) + x0, ascent_ - y0};
+            }
+            SDL_FreeSurface(s);
+        }
+        SDL_FreeSurface(raw);
+    }
+    return glyphs_.emplace(c, g).first->second;
+}
+
+int Font::kerning(char32_t previous, char32_t c) const {
+    return previous ? TTF_GetFontKerningSizeGlyphs32(face_, previous, c) : 0;
+}
+
+float Font::lineWidth(const std::u32string& line) {
+    int pen = 0;
+    char32_t previous = 0;
+    for (char32_t c : line) {
+        pen += kerning(previous, c) + glyph(c).advance;
+        previous = c;
+    }
+    return float(pen);
+}
+
+namespace {
+std::vector<std::u32string> splitLines(std::string_view utf8) {
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : decodeUtf8(utf8)) {
+        if (c == U'\n')
+            lines.emplace_back();
+        else if (c != U'\r')
+            lines.back().push_back(c);
+    }
+    return lines;
+}
+}  // namespace
+
+glm::vec2 Font::measure(std::string_view utf8, float lineSpacing) {
+    if (utf8.empty()) return {0, 0};
+    const auto lines = splitLines(utf8);
+    float width = 0;
+    for (const auto& line : lines) width = std::max(width, lineWidth(line));
+    const float height = float(ascent_ - descent_) + float(lines.size() - 1) * float(lineSkip_) * lineSpacing;
+    return {width, height};
+}
+
+std::vector<GlyphQuad> Font::layout(std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
+                                    TextAnchor anchor, float lineSpacing) {
+    std::vector<GlyphQuad> out;
+    if (utf8.empty()) return out;
+    const auto lines = splitLines(utf8);
+    const float height = float(ascent_ - descent_) + float(lines.size() - 1) * float(lineSkip_) * lineSpacing;
+    const int a = int(anchor);
+    const int column = a % 3, row = a / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right
+    float top = boxMax.y;
+    if (row == 1) top = (boxMin.y + boxMax.y) * 0.5f + height * 0.5f;
+    if (row == 2) top = boxMin.y + height;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const std::u32string& line = lines[l];
+        const float width = lineWidth(line);
+        float left = boxMin.x;
+        if (column == 1) left = (boxMin.x + boxMax.x) * 0.5f - width * 0.5f;
+        if (column == 2) left = boxMax.x - width;
+        // Whole pixels keep the glyphs sharp.
+        float pen = std::round(left);
+        const float baseline = std::round(top - float(ascent_) - float(l) * float(lineSkip_) * lineSpacing);
+        char32_t previous = 0;
+        for (char32_t c : line) {
+            pen += float(kerning(previous, c));
+            previous = c;
+            const Glyph& g = glyph(c);
+            if (g.size.x > 0) {
+                GlyphQuad q;
+                q.min = {pen + float(g.offset.x), baseline + float(g.offset.y - g.size.y)};
+                q.max = {pen + float(g.offset.x + g.size.x), baseline + float(g.offset.y)};
+                out.push_back(q);
+                // UVs are filled below: the atlas may grow while laying out.
+                out.back().uvMin = glm::vec2(g.atlas.x, g.atlas.y + g.size.y);
+                out.back().uvMax = glm::vec2(g.atlas.x + g.size.x, g.atlas.y);
+            }
+            pen += float(g.advance);
+        }
+    }
+    // Atlas rows run top-down and the texture's v runs bottom-up.
+    const glm::vec2 size(atlasSize_);
+    for (GlyphQuad& q : out) {
+        q.uvMin = {q.uvMin.x / size.x, 1.f - q.uvMin.y / size.y};
+        q.uvMax = {q.uvMax.x / size.x, 1.f - q.uvMax.y / size.y};
+    }
+    return out;
+}
+
+const std::shared_ptr<Texture>& Font::texture() {
+    if (dirty_ || !texture_ || textureContext_ != gl::currentContext()) {
+        texture_ = Texture::fromPixels(atlasSize_.x, atlasSize_.y, atlas_.data(), true);
+        textureContext_ = gl::currentContext();
+        dirty_ = false;
+    }
+    return texture_;
+}
+
+}  // namespace pw::ui

@@ -1,0 +1,102 @@
+#pragma once
+// Text rasterising: DejaVu Sans opened with SDL2_ttf at one pixel size, its
+// glyphs rendered on first use into one atlas (white, coverage in alpha)
+// that becomes a Texture for the 2D batch. Layout handles UTF-8, kerning,
+// line breaks ("\n") and the nine alignments; it works without a display or
+// a GL context (TTF needs no video), so text can be measured headless.
+
+#include "engine/render/Texture.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _TTF_Font;
+
+namespace pw::ui {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+/// Code points of UTF-8 text; each malformed byte becomes U+FFFD.
+std::u32string decodeUtf8(std::string_view text);
+
+/// One glyph's quad: pixels (y up) relative to the layout's coordinates,
+/// and its place in the atlas texture.
+struct GlyphQuad {
+    glm::vec2 min, max;
+    glm::vec2 uvMin, uvMax;
+};
+
+class Font {
+  public:
+    /// The game's font at `pixelSize` (clamped to 1…512), shared by all
+    /// texts; nullptr, logged once, when the font file cannot be opened.
+    static std::shared_ptr<Font> get(int pixelSize);
+    /// The font file (DejaVu Sans from fonts-dejavu-core unless changed).
+    static void setPath(std::string path);
+    static const std::string& path();
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    int pixelSize() const { return pixelSize_; }
+    int ascent() const { return ascent_; }
+    int descent() const { return descent_; }  // negative: below the baseline
+    int lineSkip() const { return lineSkip_; }
+
+    /// Width of the widest line and height of all lines, in pixels.
+    glm::vec2 measure(std::string_view utf8, float lineSpacing = 1);
+    /// The glyphs of `utf8` placed in the box [boxMin, boxMax] (pixels, y up)
+    /// by `anchor`; text larger than the box overflows it.
+    std::vector<GlyphQuad> layout(std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
+                                  TextAnchor anchor, float lineSpacing = 1);
+
+    /// The atlas as a texture, remade after glyphs were added (or when the
+    /// GL context changed).
+    const std::shared_ptr<Texture>& texture();
+    glm::ivec2 atlasSize() const { return atlasSize_; }
+    /// RGBA rows, top-down.
+    const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
+    size_t glyphCount() const { return glyphs_.size(); }
+
+  private:
+    struct Glyph {
+        glm::ivec2 atlas{0}, size{0};  // ink box in the atlas (top-down), empty for blanks
+        glm::ivec2 offset{0};          // ink box's left and top relative to the pen on the baseline
+        int advance = 0;
+    };
+    Font(_TTF_Font* face, int pixelSize);
+    const Glyph& glyph(char32_t c);
+    void place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w, int h);
+    int kerning(char32_t previous, char32_t c) const;
+    float lineWidth(const std::u32string& line);
+
+    _TTF_Font* face_;
+    int pixelSize_, ascent_ = 0, descent_ = 0, lineSkip_ = 0;
+    std::map<char32_t, Glyph> glyphs_;
+    std::vector<uint8_t> atlas_;
+    glm::ivec2 atlasSize_{0};
+    glm::ivec2 shelf_{1, 1};  // next free place on the current shelf
+    int shelfHeight_ = 0;
+    bool dirty_ = true;
+    unsigned textureContext_ = 0;
+    std::shared_ptr<Texture> texture_;
+};
+
+}  // namespace pw::ui

@@ -1,0 +1,29 @@
+#pragma once
+// A textured (or plain) rectangle filling its RectTransform, tinted by its
+// colour. Without a texture it draws white × colour.
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <memory>
+
+namespace pw::ui {
+
+class Image : public Behaviour<Image, Graphic> {
+  public:
+    ElementKind elementKind() const override { return ElementKind::Image; }
+    std::shared_ptr<Texture> texture;
+    /// Draws the texture at its own aspect, centred and as large as fits.
+    bool preserveAspect = false;
+
+    /// The drawn rectangle inside `rect` (equal to it unless preserveAspect).
+    Rect drawnArea(const Rect& rect) const;
+    /// Sizes the RectTransform (if any) to the texture's pixels.
+    void setNativeSize();
+
+    /// Adds "color" and, when the texture came from a file, "texture": its path.
+    void describe(nlohmann::json& out) const override;
+};
+
+}  // namespace pw::ui

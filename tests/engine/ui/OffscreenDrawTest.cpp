@@ -1,0 +1,155 @@
+// Draws through the real 2D batch in an offscreen GL ES context (SDL's
+// offscreen driver over EGL, Mesa's llvmpipe here) and reads the pixels back.
+
+#include "UiFixture.h"
+
+#include "engine/render/Gl.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace pw::ui::test {
+namespace {
+
+// Mesa's driver would be unloaded with the context, leaving its allocations
+// to leak reports as unknown code; kept loaded, they stay attributable.
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+class OffscreenUi : public ::testing::Test {
+  protected:
+    static constexpr glm::ivec2 kSize{180, 320};  // a quarter of the reference: 0.25 pixels a unit
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        window_ = SDL_CreateWindow("ui", 0, 0, kSize.x, kSize.y, SDL_WINDOW_OPENGL);
+        ASSERT_TRUE(window_) << SDL_GetError();
+        context_ = SDL_GL_CreateContext(window_);
+        ASSERT_TRUE(context_) << "no GL ES 3.0 context offscreen: " << SDL_GetError();
+        SDL_GL_MakeCurrent(window_, context_);
+        gl::contextCreated();
+        keepGlDriverLoaded();
+
+        world = std::make_unique<World>();
+        ui = &world->addSystem(std::make_unique<UiSystem>(*world, true));
+        world->input().setScreenSize(glm::vec2(kSize));
+        canvasObject = &world->createObject("Canvas");
+        canvasObject->addComponent<Canvas>();
+        GameObject& bg = add("Background", {0, 0}, {0, 0});
+        bg.getComponent<RectTransform>()->stretch();
+        bg.getComponent<Image>()->setColor({0, 0, 1, 1});
+    }
+    void TearDown() override {
+        world.reset();
+        if (context_) {
+            gl::contextDestroyed();
+            SDL_GL_MakeCurrent(window_, nullptr);
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    GameObject& add(const std::string& name, glm::vec2 position, glm::vec2 size,
+                    GameObject* parent = nullptr) {
+        GameObject& g = world->createObject(name, &(parent ? *parent : *canvasObject).transform());
+        auto& rt = g.addComponent<RectTransform>();
+        rt.sizeDelta = size;
+        rt.setAnchoredPosition(position);
+        g.addComponent<Image>();
+        return g;
+    }
+
+    /// Clears to black, runs a frame (which draws the UI) and reads the pixels, rows bottom-up.
+    void draw() {
+        glViewport(0, 0, kSize.x, kSize.y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        world->runFrame(1 / 60.f);
+        pixels_.assign(size_t(kSize.x) * size_t(kSize.y) * 4, 0);
+        glReadPixels(0, 0, kSize.x, kSize.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
+    glm::ivec3 at(glm::vec2 p) const {
+        const size_t i = (size_t(p.y) * size_t(kSize.x) + size_t(p.x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    static bool near(glm::ivec3 a, glm::ivec3 b, int tolerance = 3) {
+        return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(tolerance)));
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<World> world;
+    UiSystem* ui = nullptr;
+    GameObject* canvasObject = nullptr;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(OffscreenUi, ImagesDrawTintedAndBlendedInSiblingOrder) {
+    GameObject& red = add("Red", {-180, 320}, {200, 200});
+    red.getComponent<Image>()->setColor({1, 0, 0, 1});
+    GameObject& glass = add("Glass", {180, -320}, {200, 200});
+    glass.getComponent<Image>()->setColor({1, 0, 0, 0.5f});
+    draw();
+    const glm::vec2 redCentre = red.getComponent<RectTransform>()->screenRect().center();
+    const glm::vec2 glassCentre = glass.getComponent<RectTransform>()->screenRect().center();
+    EXPECT_TRUE(near(at(redCentre), {255, 0, 0})) << at(redCentre).x << "," << at(redCentre).z;
+    EXPECT_TRUE(near(at(glassCentre), {128, 0, 127}, 4)) << at(glassCentre).x << "," << at(glassCentre).z;
+    EXPECT_TRUE(near(at({90, 160}), {0, 0, 255}));
+    EXPECT_GE(ui->lastDrawCalls(), 1);
+}
+
+TEST_F(OffscreenUi, TextDrawsItsGlyphsInsideItsRectangle) {
+    GameObject& label = add("Label", {0, 0}, {600, 400});
+    label.getComponent<Image>()->setEnabled(false);
+    auto& text = label.addComponent<Text>();
+    text.text = "W\xC3\xA9";
+    text.fontSize = 300;
+    draw();
+    const Rect r = label.getComponent<RectTransform>()->screenRect();
+    int white = 0, outsideNotBlue = 0;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x) {
+            const glm::ivec3 c = at({x, y});
+            const bool inside = r.contains({float(x), float(y)});
+            if (inside && near(c, {255, 255, 255}, 8)) ++white;
+            if (!inside && !near(c, {0, 0, 255})) ++outsideNotBlue;
+        }
+    EXPECT_GT(white, 200);  // solid strokes of two letters some 75 pixels tall
+    EXPECT_EQ(outsideNotBlue, 0);
+}
+
+TEST_F(OffscreenUi, MasksClipWhatTheirChildrenDraw) {
+    GameObject& viewport = add("Viewport", {0, 0}, {400, 400});
+    viewport.getComponent<Image>()->setEnabled(false);
+    viewport.addComponent<RectMask>();
+    GameObject& wide = add("Wide", {0, 0}, {700, 200}, &viewport);
+    wide.getComponent<Image>()->setColor({0, 1, 0, 1});
+    draw();
+    EXPECT_TRUE(near(at({90, 160}), {0, 255, 0}));
+    EXPECT_TRUE(near(at({90 + 45, 160}), {0, 255, 0}));  // 180 units right: inside the mask
+    EXPECT_TRUE(near(at({90 + 60, 160}), {0, 0, 255}));  // 240 units right: past it
+}
+
+}  // namespace
+}  // namespace pw::ui::test

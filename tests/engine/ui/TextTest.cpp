@@ -1,0 +1,145 @@
+#include "UiFixture.h"
+
+#include "engine/platform/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace pw::ui::test {
+namespace {
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::u32string out;
+    };
+    const Case cases[] = {
+        {"ascii", "Level 12", U"Level 12"},         {"two bytes", "caf\xC3\xA9", U"caf\u00E9"},
+        {"three bytes", "\xE2\x82\xAC", U"\u20AC"}, {"four bytes", "\xF0\x9F\x8E\xAF", U"\U0001F3AF"},
+        {"cut short", "a\xC3", U"a\uFFFD"},         {"stray continuation", "\x80z", U"\uFFFDz"},
+        {"overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},  {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.what;
+}
+
+TEST(FontAtlas, BuildsGlyphsAndMeasuresWithoutADisplay) {
+    auto font = Font::get(32);
+    ASSERT_TRUE(font) << "DejaVu Sans should open from " << Font::path();
+    const glm::vec2 size = font->measure("Level 12");
+    EXPECT_GT(size.x, 60);
+    EXPECT_LT(size.x, 200);
+    EXPECT_EQ(size.y, float(font->ascent() - font->descent()));
+    EXPECT_GT(font->measure("Level 123").x, size.x);
+    EXPECT_EQ(font->measure("Level 12\nLevel 12").y, size.y + float(font->lineSkip()));
+    EXPECT_EQ(Font::get(32), font);  // one atlas per size
+    EXPECT_NE(Font::get(20), font);
+    EXPECT_LT(Font::get(20)->measure("Level 12").x, size.x);
+
+    // The atlas holds inked glyphs: some coverage, white colour.
+    const auto& px = font->atlasPixels();
+    size_t inked = 0;
+    for (size_t i = 3; i < px.size(); i += 4) inked += px[i] > 0;
+    EXPECT_GT(inked, 100u);
+    EXPECT_EQ(px[0], 255);
+    const auto& texture = font->texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), font->atlasSize().x);
+}
+
+TEST(FontAtlas, AccentedLettersHaveTheirOwnGlyph) {
+    auto font = Font::get(40);
+    ASSERT_TRUE(font);
+    const auto plain = font->layout("e", {0, 0}, {100, 100}, TextAnchor::LowerLeft);
+    const auto accented = font->layout("\xC3\xA9", {0, 0}, {100, 100}, TextAnchor::LowerLeft);
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(accented.size(), 1u);
+    EXPECT_GT(accented[0].max.y, plain[0].max.y);  // the accent stands above the e
+    EXPECT_NE(accented[0].uvMin, plain[0].uvMin);
+    EXPECT_EQ(font->layout("caf\xC3\xA9", {0, 0}, {200, 100}, TextAnchor::LowerLeft).size(), 4u);
+}
+
+TEST(FontAtlas, AlignsNineWays) {
+    auto font = Font::get(24);
+    ASSERT_TRUE(font);
+    const glm::vec2 lo(0, 0), hi(400, 200);
+    const glm::vec2 size = font->measure("Coins");
+    for (int a = 0; a < 9; ++a) {
+        const auto glyphs = font->layout("Coins", lo, hi, TextAnchor(a));
+        ASSERT_FALSE(glyphs.empty());
+        float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
+        for (const GlyphQuad& g : glyphs) {
+            left = std::min(left, g.min.x), right = std::max(right, g.max.x);
+            top = std::max(top, g.max.y), bottom = std::min(bottom, g.min.y);
+        }
+        const int column = a % 3, row = a / 3;
+        const float expectLeft = column == 0 ? 0 : column == 1 ? 200 - size.x / 2 : 400 - size.x;
+        EXPECT_NEAR(left, expectLeft, 4) << "anchor " << a;
+        EXPECT_NEAR(right - left, size.x, 4) << "anchor " << a;
+        // The ink lies within the line box, which sits at the top, middle or bottom.
+        const float lineTop = row == 0 ? 200 : row == 1 ? 100 + size.y / 2 : size.y;
+        EXPECT_LE(top, lineTop + 1) << "anchor " << a;
+        EXPECT_GE(bottom, lineTop - size.y - 1) << "anchor " << a;
+    }
+}
+
+TEST(FontAtlas, AMissingFontIsLoggedOnceAndTextsDrawNothing) {
+    const std::string path = Font::path();
+    std::vector<std::string> lines;
+    log::setSink([&](log::Level, std::string_view line) { lines.emplace_back(line); });
+    Font::setPath("/nonexistent/Missing.ttf");
+    EXPECT_EQ(Font::get(32), nullptr);
+    EXPECT_EQ(Font::get(33), nullptr);
+    {
+        World world;
+        world.addSystem(std::make_unique<UiSystem>(world));
+        GameObject& canvas = world.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& label = world.createObject("Label", &canvas.transform());
+        label.addComponent<RectTransform>();
+        label.addComponent<Text>().text = "Level 12";
+        EXPECT_EQ(label.getComponent<Text>()->preferredSize(), glm::vec2(0));
+        EXPECT_TRUE(world.system<UiSystem>()->drawList().empty());
+        world.runFrame(1 / 60.f);
+    }
+    log::setSink({});
+    Font::setPath(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("/nonexistent/Missing.ttf"), std::string::npos);
+    EXPECT_TRUE(Font::get(32));
+}
+
+TEST(FontAtlas, ManySizesDoNotPileUp) {
+    auto held = Font::get(10);
+    for (int size = 11; size < 80; ++size) ASSERT_TRUE(Font::get(size));
+    EXPECT_EQ(Font::get(10), held);  // still held, so still the same
+}
+
+using TextElement = UiTest;
+
+TEST_F(TextElement, IsRasterisedAtTheCanvasPixelSizeAndDrawnInItsRectangle) {
+    GameObject& g = element("Score", {0, 0}, {300, 100}, nullptr, false);
+    auto& text = g.addComponent<Text>();
+    text.text = "Level 12";
+    text.fontSize = 40;
+    text.setColor({1, 1, 0, 1});
+    world.input().setScreenSize({1080, 1920});
+    EXPECT_EQ(text.font()->pixelSize(), 60);
+    EXPECT_NEAR(text.preferredSize().x, Font::get(60)->measure("Level 12").x / 1.5f, 1e-3f);
+
+    const auto draws = ui->drawList();
+    ASSERT_EQ(draws.size(), 7u);  // one quad a visible glyph: the space has none
+    for (const UiDraw& d : draws) {
+        EXPECT_EQ(d.quad.color, glm::vec4(1, 1, 0, 1));
+        EXPECT_GE(d.quad.corners[0].x, 540 - 225);
+        EXPECT_LE(d.quad.corners[2].x, 540 + 225);
+        EXPECT_GE(d.quad.corners[0].y, 960 - 75);
+        EXPECT_LE(d.quad.corners[2].y, 960 + 75);
+    }
+    text.setColor({1, 1, 0, 0});  // faded out: nothing drawn
+    EXPECT_TRUE(ui->drawList().empty());
+}
+
+}  // namespace
+}  // namespace pw::ui::test
