@@ -30,11 +30,15 @@ public:
     int height() const { return height_; }
     unsigned glName() const { return gl_; }  // 0 without graphics
     const std::string& sourcePath() const { return path_; }
+    /// True when the GL name belongs to the current context (or, headless, when
+    /// there is neither): a cache holding the texture across contexts reloads it.
+    bool matchesContext() const;
 
 private:
     Texture() = default;
     int width_ = 0, height_ = 0;
     unsigned gl_ = 0;
+    unsigned context_ = 0;  // the GL context gl_ belongs to
     std::string path_;
 };
 

@@ -1,0 +1,248 @@
+// The SDL window and offscreen back end. Pointer positions are converted from
+// window coordinates to drawable pixels counted from the bottom-left corner.
+// While the window is minimised or has lost focus the platform reports
+// paused(), and the first frame after it comes back advances by one nominal
+// frame instead of the whole time away.
+
+#include "engine/platform/SdlPlatform.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Gl.h"
+
+#include <SDL.h>
+#include <glm/common.hpp>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace pw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mesa loads its driver (dri/*.so) with the first context and unloads it
+// when the display closes. Keeping it loaded once used saves reloading it for
+// every new window (tests open many), and keeps the driver's own allocations
+// attributable to it in leak reports (tests/lsan.supp names it).
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform() = default;
+    ~SdlPlatform() override {
+        if (context_) {
+            gl::contextDestroyed();
+            SDL_GL_MakeCurrent(window_, nullptr);
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const SdlPlatformOptions& o) {
+        options_ = o;
+        if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+        videoInit_ = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+        glm::ivec2 size = glm::max(o.windowSize, glm::ivec2(1));
+        if (!offscreen_) size = fitToDesktop(size);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!offscreen_) flags |= SDL_WINDOW_RESIZABLE;
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   flags);
+        if (!window_) return fail("cannot open the window");
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) return fail("cannot create a GL ES 3.0 context");
+        if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("cannot make the GL context current");
+        gl::contextCreated();
+        keepGlDriverLoaded();
+        vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        if (!o.vsync) SDL_GL_SetSwapInterval(0);
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        log::info("{} window {}x{}, {} on {}{}", offscreen_ ? "offscreen" : "SDL", size.x, size.y,
+                  version ? version : "?", renderer ? renderer : "?", vsync_ ? ", vsync" : "");
+        return true;
+    }
+
+    bool pollEvents(Input& input) override {
+        input.setScreenSize(glm::vec2(drawableSize()));
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_WINDOWEVENT: windowEvent(e.window); break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        input.press(fromWindow(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        input.release(fromWindow(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) input.move(fromWindow(e.motion.x, e.motion.y));
+                    break;
+                case SDL_FINGERDOWN:
+                    if (!finger_) {
+                        finger_ = e.tfinger.fingerId;
+                        fingerHeld_ = true;
+                        input.press(fromNormalised(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (fingerHeld_ && e.tfinger.fingerId == finger_)
+                        input.move(fromNormalised(e.tfinger.x, e.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    if (fingerHeld_ && e.tfinger.fingerId == finger_) {
+                        fingerHeld_ = false;
+                        finger_ = 0;
+                        input.release(fromNormalised(e.tfinger.x, e.tfinger.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) key(input, e.key.keysym.sym);
+                    break;
+                default: break;
+            }
+        }
+        input.setScreenSize(glm::vec2(drawableSize()));
+        return open;
+    }
+
+    float frameDelta() override {
+        const auto now = Clock::now();
+        float dt = 1.f / 60.f;
+        if (haveLast_ && !resumed_) dt = std::chrono::duration<float>(now - last_).count();
+        haveLast_ = true;
+        resumed_ = false;
+        last_ = now;
+        return dt;
+    }
+
+    void present(int targetFrameRate) override {
+        if (paused()) {
+            // Nothing to show; keep the loop from spinning until we are back.
+            SDL_Delay(50);
+            return;
+        }
+        SDL_GL_SwapWindow(window_);
+        if (vsync_ || !options_.paceFrames || targetFrameRate <= 0) return;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        const auto now = Clock::now();
+        if (!havePace_ || now > nextFrame_ + period) nextFrame_ = now;  // first frame, or fell behind: start afresh
+        havePace_ = true;
+        nextFrame_ += period;
+        std::this_thread::sleep_until(nextFrame_);
+    }
+
+    glm::ivec2 drawableSize() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {std::max(w, 1), std::max(h, 1)};
+    }
+    bool hasGraphics() const override { return true; }
+    bool paused() const override { return minimised_ || !focused_; }
+    std::string name() const override { return offscreen_ ? "offscreen" : "sdl"; }
+
+private:
+    bool fail(const char* what) {
+        log::error("{}: {}", what, SDL_GetError());
+        return false;
+    }
+
+    static glm::ivec2 fitToDesktop(glm::ivec2 size) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
+        // Leave room for the title bar; keep the aspect.
+        const float scale = std::min({1.f, float(usable.w) * 0.95f / float(size.x), float(usable.h) * 0.9f / float(size.y)});
+        return glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        const bool wasPaused = paused();
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+            default: break;
+        }
+        if (wasPaused && !paused()) {
+            resumed_ = true;
+            havePace_ = false;
+        }
+        if (!wasPaused && paused()) log::info("paused: the window is {}", minimised_ ? "minimised" : "in the background");
+    }
+
+    glm::vec2 fromWindow(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const glm::ivec2 d = drawableSize();
+        const float sx = ww > 0 ? float(d.x) / float(ww) : 1.f, sy = wh > 0 ? float(d.y) / float(wh) : 1.f;
+        return {float(x) * sx, float(d.y) - float(y) * sy};
+    }
+    glm::vec2 fromNormalised(float x, float y) const {
+        const glm::ivec2 d = drawableSize();
+        return {x * float(d.x), (1.f - y) * float(d.y)};
+    }
+
+    static void key(Input& input, SDL_Keycode k) {
+        if (k >= SDLK_0 && k <= SDLK_9) input.key(Key(int(Key::Digit0) + (k - SDLK_0)));
+        else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input.key(Key(int(Key::Digit1) + (k - SDLK_KP_1)));
+        else if (k == SDLK_KP_0) input.key(Key::Digit0);
+        else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.key(Key::Back);
+    }
+
+    SdlPlatformOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoInit_ = false, offscreen_ = false, vsync_ = false;
+    bool focused_ = true, minimised_ = false;
+    SDL_FingerID finger_ = 0;
+    bool fingerHeld_ = false;
+    bool haveLast_ = false, resumed_ = false, havePace_ = false;
+    Clock::time_point last_{}, nextFrame_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> makeSdlPlatform(const SdlPlatformOptions& options) {
+    auto p = std::make_unique<SdlPlatform>();
+    if (!p->open(options)) return nullptr;
+    return p;
+}
+
+}  // namespace pw

@@ -1,0 +1,189 @@
+#include "engine/render/Assets.h"
+
+#include "engine/platform/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace pw {
+namespace fs = std::filesystem;
+namespace {
+
+struct Cache {
+    std::string root;
+    bool rootSet = false;
+    std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::map<std::string, std::shared_ptr<Mesh>> meshes;
+    std::set<std::string> reported;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+void reportMissing(const std::string& what, const std::string& path, const std::string& why) {
+    if (cache().reported.insert(what + ":" + path).second) log::warn("missing {} \"{}\": {}", what, path, why);
+}
+
+std::string defaultRoot() {
+    if (const char* env = std::getenv("PINWHEEL_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return (exe.parent_path() / ".." / "assets").lexically_normal().string();
+}
+
+template <class T>
+bool readArray(const nlohmann::json& j, const char* key, size_t width, std::vector<T>& out, std::string& error,
+               bool required) {
+    if (!j.contains(key)) {
+        if (required) error = std::string("no \"") + key + "\" array";
+        return !required;
+    }
+    const nlohmann::json& a = j[key];
+    if (!a.is_array() || a.size() % width != 0) {
+        error = std::string("\"") + key + "\" is not an array of " + std::to_string(width) + "-number groups";
+        return false;
+    }
+    out.resize(a.size() / width);
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].is_number()) {
+            error = std::string("\"") + key + "\" item " + std::to_string(i) + " is not a number";
+            return false;
+        }
+        if constexpr (std::is_same_v<T, uint32_t>) {
+            const double v = a[i].get<double>();
+            if (v < 0 || v != double(uint32_t(v))) {
+                error = std::string("\"") + key + "\" item " + std::to_string(i) + " is not a whole index";
+                return false;
+            }
+            out[i] = uint32_t(v);
+        } else {
+            out[i / width][glm::length_t(i % width)] = a[i].get<float>();
+        }
+    }
+    return true;
+}
+
+template <class T>
+nlohmann::json flat(const std::vector<T>& v, size_t width) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const T& item : v)
+        for (size_t k = 0; k < width; ++k) a.push_back(item[glm::length_t(k)]);
+    return a;
+}
+
+}  // namespace
+
+void Assets::setRoot(std::string root) {
+    cache().root = std::move(root);
+    cache().rootSet = true;
+    clear();
+}
+
+const std::string& Assets::root() {
+    Cache& c = cache();
+    if (!c.rootSet) {
+        c.root = defaultRoot();
+        c.rootSet = true;
+    }
+    return c.root;
+}
+
+std::string Assets::fileFor(const std::string& assetPath, const std::string& extension) {
+    fs::path p(assetPath);
+    if (p.extension() != extension) p += extension;
+    if (p.is_absolute()) return p.string();
+    return (fs::path(root()) / p).string();
+}
+
+std::shared_ptr<Texture> Assets::texture(const std::string& assetPath) {
+    Cache& c = cache();
+    auto it = c.textures.find(assetPath);
+    if (it != c.textures.end() && (!it->second || it->second->matchesContext())) return it->second;
+    const std::string file = fileFor(assetPath, ".png");
+    std::error_code ec;
+    std::shared_ptr<Texture> t;
+    // Texture::loadPng reports a file it cannot decode itself, once.
+    if (!fs::exists(file, ec)) reportMissing("texture", assetPath, "no file " + file);
+    else t = Texture::loadPng(file);
+    c.textures[assetPath] = t;
+    return t;
+}
+
+std::shared_ptr<Mesh> Assets::mesh(const std::string& assetPath) {
+    Cache& c = cache();
+    if (auto it = c.meshes.find(assetPath); it != c.meshes.end()) return it->second;
+    const std::string file = fileFor(assetPath, ".mesh");
+    std::string error;
+    std::shared_ptr<Mesh> m;
+    if (std::optional<MeshData> data = readMeshFile(file, &error)) m = Mesh::create(std::move(*data), assetPath);
+    else reportMissing("mesh", assetPath, error);
+    c.meshes[assetPath] = m;
+    return m;
+}
+
+void Assets::clear() {
+    cache().textures.clear();
+    cache().meshes.clear();
+    cache().reported.clear();
+}
+
+std::optional<MeshData> readMeshFile(const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<MeshData> {
+        if (error) *error = file + ": " + why;
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("no such file");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return fail("not valid JSON");
+    if (!j.is_object()) return fail("not a JSON object");
+    MeshData m;
+    std::string why;
+    if (!readArray(j, "positions", 3, m.positions, why, true) || !readArray(j, "normals", 3, m.normals, why, false) ||
+        !readArray(j, "uvs", 2, m.uvs, why, false) || !readArray(j, "indices", 1, m.indices, why, true))
+        return fail(why);
+    if (std::string bad = m.validate(); !bad.empty()) return fail(bad);
+    return m;
+}
+
+bool writeMeshFile(const std::string& file, const MeshData& mesh, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = file + ": " + why;
+        return false;
+    };
+    if (std::string bad = mesh.validate(); !bad.empty()) return fail(bad);
+    nlohmann::json j;
+    j["positions"] = flat(mesh.positions, 3);
+    if (!mesh.normals.empty()) j["normals"] = flat(mesh.normals, 3);
+    if (!mesh.uvs.empty()) j["uvs"] = flat(mesh.uvs, 2);
+    j["indices"] = mesh.indices;
+    std::error_code ec;
+    const fs::path target(file);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << j.dump();
+        out.flush();
+        if (!out) {
+            fs::remove(tmp, ec);
+            return fail("cannot write " + tmp);
+        }
+    }
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return fail(ec.message());
+    }
+    return true;
+}
+
+}  // namespace pw

@@ -1,0 +1,38 @@
+#include "engine/render/Material.h"
+
+#include "engine/platform/Log.h"
+
+#include <set>
+
+namespace pw {
+
+Material::Material(const std::string& shaderName) { setShader(shaderName); }
+
+std::shared_ptr<Material> Material::create(const std::string& shaderName) {
+    return std::make_shared<Material>(shaderName);
+}
+
+void Material::setShader(const std::string& shaderName) {
+    shaderName_ = shaderName;
+    if (shaderName == "Standard") kind_ = ShaderKind::Standard;
+    else if (shaderName == "Unlit/UnlitAlphaWithFade") kind_ = ShaderKind::UnlitTransparent;
+    else if (shaderName == "Unlit/Texture") kind_ = ShaderKind::UnlitOpaque;
+    else {
+        static std::set<std::string> reported;
+        if (reported.insert(shaderName).second)
+            log::warn("unknown shader \"{}\": drawing it as \"Standard\"", shaderName);
+        kind_ = ShaderKind::Standard;
+    }
+}
+
+float Material::getFloat(const std::string& name, float fallback) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? fallback : it->second;
+}
+
+float Material::smoothness() const {
+    if (hasFloat("_Metallic/_Smoothness")) return getFloat("_Metallic/_Smoothness");
+    return getFloat("_Glossiness", 0.5f);
+}
+
+}  // namespace pw

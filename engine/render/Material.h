@@ -1,0 +1,66 @@
+#pragma once
+// Materials: a shader chosen by name, a colour, a main texture and named
+// float properties. Materials are shared by reference (std::shared_ptr): a
+// change shows on every renderer that uses it at once. Game code that wants
+// a look of its own makes a new material.
+//
+// Shaders by name:
+//   "Standard"                  lit by the directional light and the ambient
+//                               colour; colour × texture; "_Metallic" and
+//                               "_Metallic/_Smoothness" (alias "_Glossiness")
+//                               shape a specular highlight. Opaque.
+//   "Unlit/UnlitAlphaWithFade"  unlit colour × texture, alpha-blended (the
+//                               colour's alpha fades it). Drawn after opaque
+//                               objects, back to front.
+//   "Unlit/Texture"             unlit colour × texture, opaque.
+// An unknown name logs once and draws as "Standard".
+
+#include "engine/render/Texture.h"
+
+#include <glm/vec4.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pw {
+
+enum class ShaderKind { Standard, UnlitOpaque, UnlitTransparent };
+
+class Material {
+public:
+    explicit Material(const std::string& shaderName = "Standard");
+    static std::shared_ptr<Material> create(const std::string& shaderName = "Standard");
+    /// A new material with the same shader, colour, texture and floats.
+    static std::shared_ptr<Material> copyOf(const Material& other) { return std::make_shared<Material>(other); }
+
+    const std::string& shaderName() const { return shaderName_; }
+    /// Switches the shader, keeping colour, texture and floats.
+    void setShader(const std::string& shaderName);
+    ShaderKind shaderKind() const { return kind_; }
+    bool transparent() const { return kind_ == ShaderKind::UnlitTransparent; }
+
+    glm::vec4 color() const { return color_; }
+    void setColor(glm::vec4 c) { color_ = c; }
+    /// The main texture; nullptr draws as white.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    void setTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
+
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    /// The float, or `fallback` when never set.
+    float getFloat(const std::string& name, float fallback = 0) const;
+    bool hasFloat(const std::string& name) const { return floats_.count(name) != 0; }
+
+    /// What the "Standard" shader reads (defaults 0 and 0.5).
+    float metallic() const { return getFloat("_Metallic", 0.f); }
+    float smoothness() const;
+
+private:
+    std::string shaderName_;
+    ShaderKind kind_ = ShaderKind::Standard;
+    glm::vec4 color_{1};
+    std::shared_ptr<Texture> texture_;
+    std::map<std::string, float> floats_;
+};
+
+}  // namespace pw

@@ -1,0 +1,130 @@
+#include "engine/platform/Log.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) / "assets_test";
+        fs::remove_all(root);
+        fs::create_directories(root / "WheelTextures/parts");
+        Assets::setRoot(root.string());
+        log::setSink([this](log::Level, std::string_view l) { lines.emplace_back(l); });
+    }
+    void TearDown() override {
+        log::setSink({});
+        Assets::clear();
+        fs::remove_all(root);
+    }
+    int linesNaming(const std::string& what) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(what) != std::string::npos;
+        return n;
+    }
+    fs::path root;
+    std::vector<std::string> lines;
+};
+
+TEST_F(AssetsTest, MissingTextureIsNullAndReportedOnce) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Texture::loadPng((root / "nope.png").string()), nullptr);
+    EXPECT_EQ(linesNaming("nope.png"), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Assets::texture("WheelTextures/parts/WheelPart99"), nullptr);
+    EXPECT_EQ(linesNaming("WheelTextures/parts/WheelPart99"), 1);
+}
+
+TEST_F(AssetsTest, TextureByPathIsFoundAndCached) {
+    Image img{3, 2, std::vector<uint8_t>(3 * 2 * 4, 200)};
+    ASSERT_TRUE(writePngAtomic(img, (root / "WheelTextures/parts/WheelPart5.png").string()));
+    auto t = Assets::texture("WheelTextures/parts/WheelPart5");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(Assets::texture("WheelTextures/parts/WheelPart5"), t) << "one texture per path";
+    EXPECT_EQ(Assets::fileFor("a/b.png", ".png"), (root / "a/b.png").string());
+}
+
+TEST_F(AssetsTest, BrokenPngIsReportedAsSuch) {
+    { std::ofstream(root / "bad.png") << "not a png"; }
+    EXPECT_EQ(Assets::texture("bad"), nullptr);
+    EXPECT_EQ(Assets::texture("bad"), nullptr);
+    ASSERT_EQ(linesNaming("bad"), 1);
+    EXPECT_NE(lines.back().find("not a readable PNG"), std::string::npos) << lines.back();
+}
+
+TEST_F(AssetsTest, MeshFileRoundTrips) {
+    const MeshData part = Mesh::wheelPart(2, 6, 1.f, 2.f, 0.3f);
+    ASSERT_TRUE(writeMeshFile((root / "Meshes/part.mesh").string(), part));
+    auto m = Assets::mesh("Meshes/part");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->data().positions, part.positions);
+    EXPECT_EQ(m->data().normals, part.normals);
+    EXPECT_EQ(m->data().uvs, part.uvs);
+    EXPECT_EQ(m->data().indices, part.indices);
+    EXPECT_EQ(Assets::mesh("Meshes/part"), m);
+}
+
+TEST_F(AssetsTest, BrokenMeshFilesSayWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"{\"positions\": [0, 0", "not valid JSON"},
+        {"[1, 2, 3]", "not a JSON object"},
+        {"{\"indices\": [0, 1, 2]}", "no \"positions\""},
+        {"{\"positions\": [0, 0], \"indices\": []}", "\"positions\" is not an array of 3"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, 3]}", "past the 3 positions"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1]}", "whole number of triangles"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, -2]}", "not a whole index"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"uvs\": [0, 0], \"indices\": [0, 1, 2]}", "1 uvs for 3"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = (root / "broken.mesh").string();
+        { std::ofstream(file, std::ios::trunc) << c.text; }
+        std::string error;
+        EXPECT_FALSE(readMeshFile(file, &error)) << c.text;
+        EXPECT_NE(error.find(c.complaint), std::string::npos) << c.text << " → " << error;
+        EXPECT_NE(error.find("broken.mesh"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Assets::mesh("missing"), nullptr);
+    EXPECT_EQ(Assets::mesh("missing"), nullptr);
+    EXPECT_EQ(linesNaming("\"missing\""), 1);
+}
+
+TEST(MeshShapes, WheelPartsTileTheRing) {
+    // Six parts cover the ring once: their front faces add up to the annulus area.
+    const float r0 = 1, r1 = 2;
+    float area = 0;
+    for (int i = 0; i < 6; ++i) {
+        const MeshData m = Mesh::wheelPart(i, 6, r0, r1, 0, 600);
+        ASSERT_EQ(m.validate(), "");
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                            c = m.positions[m.indices[t + 2]];
+            area += 0.5f * glm::length(glm::cross(b - a, c - a));
+        }
+    }
+    EXPECT_NEAR(area, float(M_PI) * (r1 * r1 - r0 * r0), 0.01f);
+    // Part 0 starts at the top and runs clockwise: its centre is right of the top.
+    const MeshData first = Mesh::wheelPart(0, 6, r0, r1);
+    glm::vec3 centre(0);
+    for (const glm::vec3& p : first.positions) centre += p;
+    centre /= float(first.positions.size());
+    EXPECT_GT(centre.x, 0);
+    EXPECT_GT(centre.y, 0);
+    for (const MeshData& m : {Mesh::quad(), Mesh::box(), Mesh::disc(1), Mesh::cylinder(1, 0.5f), Mesh::ringSector(0.5f, 1, 0, 90, 8, 0.2f)})
+        EXPECT_EQ(m.validate(), "");
+}
+
+}  // namespace
+}  // namespace pw

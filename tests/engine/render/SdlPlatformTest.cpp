@@ -1,0 +1,109 @@
+#include "RenderFixture.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+namespace pw::test {
+namespace {
+
+TEST(SdlPlatform, OffscreenGivesARealContextOfTheAskedSize) {
+    auto p = openOffscreen({72, 128});
+    ASSERT_TRUE(p) << "the offscreen SDL driver could not create a GL ES 3.0 context";
+    EXPECT_EQ(p->name(), "offscreen");
+    EXPECT_TRUE(p->hasGraphics());
+    EXPECT_TRUE(gl::hasContext());
+    EXPECT_EQ(p->drawableSize(), glm::ivec2(72, 128));
+    EXPECT_FALSE(p->paused());
+    Input input;
+    EXPECT_TRUE(p->pollEvents(input));
+    EXPECT_EQ(input.screenSize(), glm::vec2(72, 128));
+    EXPECT_NEAR(p->frameDelta(), 1.f / 60.f, 1e-6f) << "the first frame is one nominal frame";
+    p->present(60);
+    p.reset();
+    EXPECT_FALSE(gl::hasContext());
+}
+
+TEST(SdlPlatform, FramePacingHoldsTheTargetRateWithoutVsync) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlPlatformOptions o;
+    o.windowSize = {16, 16};
+    o.vsync = false;
+    auto p = makeSdlPlatform(o);
+    ASSERT_TRUE(p);
+    p->present(50);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) p->present(50);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.09) << "five frames at 50 per second take about 0.1 s";
+}
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+TEST(SdlPlatform, LosingFocusPausesAndTheTimeAwayIsNotOneFrame) {
+    auto p = openOffscreen({72, 128});
+    ASSERT_TRUE(p);
+    Input input;
+    p->pollEvents(input);
+    p->frameDelta();
+    struct Case {
+        Uint8 away, back;
+    };
+    for (const Case& c : {Case{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                          Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
+        pushWindowEvent(c.away);
+        p->pollEvents(input);
+        EXPECT_TRUE(p->paused());
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        pushWindowEvent(c.back);
+        p->pollEvents(input);
+        EXPECT_FALSE(p->paused());
+        EXPECT_NEAR(p->frameDelta(), 1.f / 60.f, 1e-6f) << "the first frame back is one nominal frame";
+    }
+}
+
+TEST(SdlPlatform, MouseAndKeysReachTheInputFromTheBottomLeft) {
+    auto p = openOffscreen({72, 128});
+    ASSERT_TRUE(p);
+    Input input;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 28;  // from the top
+    SDL_PushEvent(&e);
+    struct KeyCase {
+        SDL_Keycode sym;
+        Key key;
+    };
+    const KeyCase keys[] = {{SDLK_3, Key::Digit3}, {SDLK_0, Key::Digit0}, {SDLK_ESCAPE, Key::Back}};
+    for (const KeyCase& k : keys) {
+        SDL_Event ke{};
+        ke.type = SDL_KEYDOWN;
+        ke.key.keysym.sym = k.sym;
+        SDL_PushEvent(&ke);
+    }
+    ASSERT_TRUE(p->pollEvents(input));
+    EXPECT_TRUE(input.pointerPressed());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(10, 100));
+    for (const KeyCase& k : keys) EXPECT_TRUE(input.keyPressed(k.key)) << int(k.key);
+    EXPECT_FALSE(input.keyPressed(Key::Digit5));
+
+    input.endFrame();
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(p->pollEvents(input)) << "closing the window ends the loop";
+    EXPECT_TRUE(input.pointerReleased());
+    EXPECT_FALSE(input.pointerHeld());
+}
+
+}  // namespace
+}  // namespace pw::test
