@@ -1,13 +1,36 @@
 #include "engine/platform/Systems.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/net/Http.h"
+#include "engine/net/Reachability.h"
 #include "engine/object/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Capture.h"
-#include "engine/ui/Button.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiSystem.h"
 
 namespace pw {
+
+namespace {
+
+// The sound device lives as long as the World, like the other services.
+class AudioService : public System {
+public:
+    explicit AudioService(bool headless) : audio_(headless) {}
+    ~AudioService() override { shutdownVibration(); }
+    Audio& audio() { return audio_; }
+
+private:
+    Audio audio_;
+};
+
+}  // namespace
 
 std::unique_ptr<Platform> makePlatform(const Settings& settings) {
     if (settings.headless) return makeHeadlessPlatform(settings.windowSize);
@@ -18,16 +41,30 @@ std::unique_ptr<Platform> makePlatform(const Settings& settings) {
     return makeSdlPlatform(options);
 }
 
-void installSystems(World& world, const Settings& /*settings*/, Platform& platform) {
-    // Physics, tweens, the renderer, UI, audio and HTTP are added here as
-    // they land, each with world.addSystem(...).
+void installSystems(World& world, const Settings& settings, Platform& platform) {
+    Assets::setRoot(settings.assetsDir);
+    switch (settings.network) {
+        case NetworkMode::Auto: setReachabilityOverride(std::nullopt); break;
+        case NetworkMode::Online: setReachabilityOverride(true); break;
+        case NetworkMode::Offline: setReachabilityOverride(false); break;
+    }
 
-    // A script's "press NAME": the first active button of that name that
+    // In frame-loop order: physics steps, tweens in the late step, then the
+    // 3D scene and the UI over it.
+    world.addSystem(std::make_unique<PhysicsSystem>());
+    world.addSystem(std::make_unique<TweenSystem>(world));
+    world.addSystem(std::make_unique<Renderer>(world, &platform));
+    world.addSystem(std::make_unique<ui::UiSystem>(world, platform.hasGraphics()));
+    world.addSystem(std::make_unique<HttpClient>(
+        HttpLimits{float(settings.httpTimeoutSeconds), size_t(settings.httpBodyLimit)}));
+    auto& sound = world.addSystem(std::make_unique<AudioService>(settings.headless));
+    sound.audio().setMuted(settings.mute);
+
+    // A script's "press NAME": the topmost active button of that name that
     // takes the press, as a real tap would.
     AutomationHooks::current().pressButton = [&world](std::string_view name) {
-        for (ui::Button* button : world.findObjectsOfType<ui::Button>())
-            if (button->gameObject().name() == name && button->press()) return true;
-        return false;
+        auto* ui = world.system<ui::UiSystem>();
+        return ui && ui->pressByName(name);
     };
     if (platform.hasGraphics())
         AutomationHooks::current().captureScreen = [](const std::string& path) {

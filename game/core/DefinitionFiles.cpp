@@ -1,5 +1,7 @@
 #include "game/core/DefinitionFiles.h"
 
+#include "engine/render/Assets.h"
+
 #include "game/core/RangeString.h"
 
 #include <fmt/format.h>
@@ -29,22 +31,9 @@ std::string definitionFile(const std::string& assetsRoot, std::string_view asset
     return fmt::format("{}/levels/{}.json", assetsRoot, name);
 }
 
-namespace {
-std::string& rootSlot() {
-    static std::string root = [] {
-        const char* env = std::getenv("PINWHEEL_ASSETS");
-        return std::string(env && *env ? env : "assets");
-    }();
-    return root;
-}
-}  // namespace
-
-const std::string& assetsRoot() {
-    return rootSlot();
-}
-void setAssetsRoot(std::string root) {
-    rootSlot() = std::move(root);
-}
+// Definitions live under the one assets folder every asset is loaded from.
+const std::string& assetsRoot() { return pw::Assets::root(); }
+void setAssetsRoot(std::string root) { pw::Assets::setRoot(std::move(root)); }
 
 // ---- Reading -----------------------------------------------------------------
 
