@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "assets_test";
+        // One folder per test: CTest runs the cases of this file side by side.
+        root = fs::path(::testing::TempDir()) /
+               (std::string("assets_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "WheelTextures/parts");
         Assets::setRoot(root.string());

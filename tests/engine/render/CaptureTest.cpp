@@ -22,7 +22,7 @@ TEST_F(CaptureTest, WritesTheFrameAsPngReplacingTheOldFileWhole) {
     batch.drawRect(nullptr, {0, 0}, {8, 8}, {1, 0, 0, 1});
     batch.end();
 
-    const fs::path dir = fs::path(::testing::TempDir()) / "capture_test";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("capture_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
     { std::ofstream(path) << "an older, unrelated file"; }
@@ -49,7 +49,7 @@ TEST_F(CaptureTest, UnwritablePathFailsAndLeavesNothing) {
     world->runFrame(1.f / 60.f);
     std::vector<std::string> lines;
     log::setSink([&](log::Level, std::string_view l) { lines.emplace_back(l); });
-    const fs::path blocker = fs::path(::testing::TempDir()) / "capture_blocker";
+    const fs::path blocker = fs::path(::testing::TempDir()) / ("capture_blocker_" + std::to_string(::getpid()));
     { std::ofstream(blocker) << "a file where a folder should be"; }
     const std::string path = (blocker / "shot.png").string();
     EXPECT_FALSE(captureScreenPng(path));
