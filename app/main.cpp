@@ -3,8 +3,10 @@
 // engine/platform/App.h.
 
 #include "engine/platform/App.h"
+#include "game/bot/AutoplayMode.h"
 #include "game/core/DefinitionFiles.h"
 #include "game/core/LevelCheck.h"
+#include "game/meta/ContactSheet.h"
 #include "game/scenes/Scenes.h"
 
 #include <cstdio>
@@ -29,6 +31,13 @@ int main(int argc, char** argv) {
     const std::vector<pw::AppMode> modes = {
         {{"check-levels", "", "check every level definition and the endless one, one line per problem"},
          checkLevelsMode},
+        {{"autoplay", "", "let the solver bot play (on screen, or with --headless and --level or --all-levels)"},
+         autoplayMode},
+        {{"level", "N", "with --autoplay: play level N from its first wheel, a fresh attempt after each failure"}, {}},
+        {{"all-levels", "", "with --autoplay: play every level, one line each and the number cleared"}, {}},
+        {{"from", "N", "with --all-levels: the first level to play (default 1)"}, {}},
+        {{"to", "N", "with --all-levels: the last level to play (default 180)"}, {}},
+        {{"attempts", "K", "with --autoplay: attempts per level before giving up (default 10)"}, {}},
     };
     return pw::runProgram(argc, argv, game, modes);
 }

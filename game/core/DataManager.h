@@ -7,13 +7,29 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
+#include "engine/render/Material.h"
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class DataManager : public pw::Behaviour<DataManager> {
   public:
     static inline pw::Handle<DataManager> Instance;
+
+    // The shared wheel materials every wheel part and centre uses, so that a
+    // change of wheel look shows at once on every wheel (see AssignWheelTextures).
+    std::shared_ptr<pw::Material> WheelCentreMaterial;
+    std::shared_ptr<pw::Material> WheelPartMaterial;           // looks 1 to 16, part without a pin
+    std::shared_ptr<pw::Material> WheelPartHitMaterial;        // looks 1 to 16, part with a pin
+    std::shared_ptr<pw::Material> WheelPartHitEffectMaterial;  // the flash of a hit
+    std::shared_ptr<pw::Material> SkullTextureNormal;          // skull looks, part without a pin
+    std::shared_ptr<pw::Material> SkullTextureDisabled;        // skull looks, part with a pin
+    /// One "tail-head" entry per pin look, pin number n at entry n − 1.
+    std::vector<std::string> PinHeadTailCombinations;
+    /// Read by the hit-count landing; nothing sets it.
+    bool IsPlayingInfiniteMode = false;
 
     void awake() override;
 
@@ -25,4 +41,8 @@ class DataManager : public pw::Behaviour<DataManager> {
     /// Empty pieces are skipped; a piece that is not a number is skipped and
     /// logged (definitions are checked for these when they are loaded).
     static std::vector<float> BuildListFromString(std::string_view values, char split);
+
+    /// Puts wheel look `id`'s textures into the shared wheel materials
+    /// (game/core/DataManagerTextures.cpp).
+    void AssignWheelTextures(int id);
 };

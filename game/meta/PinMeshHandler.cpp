@@ -1,0 +1,50 @@
+#include "game/meta/PinMeshHandler.h"
+
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
+#include "engine/render/Assets.h"
+#include "game/core/GameLevelState.h"
+#include "game/core/Keys.h"
+#include "game/core/SavedState.h"
+#include "game/meta/Catalogue.h"
+#include "game/meta/PinLooks.h"
+
+void PinMeshHandler::awake() {
+    AssignPinMesh(SavedState::get(Keys::CurrentSelectedPinNumber) - 1);
+}
+
+void PinMeshHandler::AssignPinMesh(int pinid) {
+    pw::World& world = pw::World::current();
+    if (pw::GameObject* old = TempObj.get()) world.destroy(*old);
+    TempObj.reset();
+
+    const auto ids = Catalogue::LookUpMeshIds(currentPinHeadTailCombinations(), pinid);
+    if (!ids) return;
+    CurrentSelectedMeshIds = *ids;
+    const float tailId = CurrentSelectedMeshIds[0], headId = CurrentSelectedMeshIds[1];
+    pw::MeshRenderer* head = _PinHeadMeshFilter.get();
+    pw::MeshRenderer* tail = _PintailMeshFilter.get();
+    if (head) head->setMesh(pw::Assets::mesh(Catalogue::PinHeadMeshPath(headId)));
+    if (tail) tail->setMesh(pw::Assets::mesh(Catalogue::PinTailMeshPath(tailId)));
+
+    if (GameLevelState::wheelProprties && GameLevelState::wheelProprties->Colours.empty() && tail &&
+        tail->material() && PinTailtextureId >= 0 && size_t(PinTailtextureId) < pinTail.size())
+        tail->material()->setTexture(pinTail[size_t(PinTailtextureId)]);
+
+    const bool inMainMenu = world.activeSceneName() == "MainMenuScene";
+    const Catalogue::HeadPlacement place =
+        Catalogue::PlaceHead(headId, world.find("Animatedpin(Clone)") != nullptr, inMainMenu);
+    if (!place.placed || !head) return;
+    pw::Transform& headTransform = head->transform();
+    if (!place.localEulerAngles) {
+        headTransform.setLocalPosition(place.localPosition);
+        return;
+    }
+    headTransform.setLocalEulerAngles(*place.localEulerAngles);
+    if (!place.mirroredHead) return;
+    pw::GameObject& copy = world.instantiate(head->gameObject(), &transform());
+    copy.transform().setLocalPosition(headTransform.localPosition());
+    copy.transform().setLocalScale(headTransform.localScale());
+    copy.transform().setLocalEulerAngles(Catalogue::kMirroredHeadAngles);
+    TempObj = copy;
+}

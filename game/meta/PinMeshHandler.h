@@ -1,0 +1,33 @@
+#pragma once
+// PinMeshHandler: on every 3D pin (the thrown pin, the menus' pins, the shop
+// preview). Loads the selected pin look's head and tail meshes, gives the
+// tail its texture in levels without colours and seats the head; in the
+// main menu a flat head gets a second, mirrored copy.
+
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Handle.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <vector>
+
+class PinMeshHandler : public pw::Behaviour<PinMeshHandler> {
+  public:
+    pw::Handle<pw::MeshRenderer> _PintailMeshFilter;    // the tail's mesh and material
+    pw::Handle<pw::MeshRenderer> _PinHeadMeshFilter;    // the head's mesh; its object is the head
+    std::vector<std::shared_ptr<pw::Texture>> pinTail;  // tail textures of levels without colours
+    int PinTailtextureId = 0;
+    std::shared_ptr<pw::Texture> NormalPinHead;
+    std::shared_ptr<pw::Texture> _DisablePinHead;
+    std::shared_ptr<pw::Texture> _Disabledpintail;
+    std::vector<float> CurrentSelectedMeshIds;
+    pw::Handle<pw::GameObject> TempObj;  // the main menu's mirrored head
+
+    /// Runs AssignPinMesh with the selected pin number − 1.
+    void awake() override;
+
+    /// Dresses the pin in look `pinid` + 1 (pinid is the pin number − 1).
+    void AssignPinMesh(int pinid);
+};
