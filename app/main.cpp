@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
     const std::vector<pw::AppMode> modes = {
         {{"check-levels", "", "check every level definition and the endless one, one line per problem"},
          checkLevelsMode},
+        {{"contact-sheet", "PATH", "draw every pin and wheel look, labelled, into one PNG"},
+         [](pw::App& app) {
+             return ContactSheet::renderContactSheet(app.settings().assetsDir, app.settings().extra.at("contact-sheet"));
+         }},
         {{"autoplay", "", "let the solver bot play (on screen, or with --headless and --level or --all-levels)"},
          autoplayMode},
         {{"level", "N", "with --autoplay: play level N from its first wheel, a fresh attempt after each failure"}, {}},
