@@ -1,0 +1,321 @@
+#include "game/play/GamePlayHandler.h"
+
+#include "engine/object/Colorable.h"
+#include "engine/platform/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameLevelState.h"
+#include "game/core/Keys.h"
+#include "game/core/Prefs.h"
+#include "game/core/SavedState.h"
+#include "game/play/Levelhandler.h"
+#include "game/play/WheelController.h"
+#include "game/screens/ItweenTransistion.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using pw::GameObject;
+using pw::World;
+
+namespace {
+
+constexpr glm::vec4 kGreen{0, 1, 0, 1};
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+
+void setColour(GameObject* object, glm::vec4 colour) {
+    if (!object) return;
+    if (auto* look = object->getComponent<pw::Colorable>()) look->setColor(colour);
+}
+
+void setText(pw::ui::Text* text, const std::string& value) {
+    if (text) text->setText(value);
+}
+
+/// The Text of an indicator's child 0, where its level number is written.
+pw::ui::Text* numberOf(GameObject* indicator) {
+    if (!indicator || indicator->transform().childCount() == 0) return nullptr;
+    return indicator->transform().child(0)->gameObject().getComponent<pw::ui::Text>();
+}
+
+GameObject* childOf(GameObject* object, int index) {
+    if (!object || index < 0 || index >= object->transform().childCount()) return nullptr;
+    return &object->transform().child(index)->gameObject();
+}
+
+}  // namespace
+
+// ---- Activation ----------------------------------------------------------------
+
+void GamePlayHandler::awake() {
+    Instance = pw::Handle<GamePlayHandler>(this);
+}
+
+void GamePlayHandler::onEnable() {
+    World& world = World::current();
+    // One level flow per attempt: showing the display again while its flow
+    // still runs must not start a second one next to it.
+    if (CurrentLevel) {
+        pw::log::warn("the play display was shown again while its level flow runs; keeping that flow");
+    } else if (LevelHandler) {
+        CurrentLevel = ObjectRef(&world.instantiate(*LevelHandler, &transform()));
+    }
+    NormalMode();
+    if (TutorialText) TutorialText->setActive(SavedState::get(Keys::FirstTimeTutorial) == 0);
+    setText(ScoreText.get(), std::to_string(TotalScore));
+}
+
+void GamePlayHandler::NormalMode() {
+    const int played = Prefs::playedLevel();
+    setText(numberOf(LeftlevelIndicator.get()), std::to_string(played));
+    setText(numberOf(RightlevelIndicator.get()), std::to_string(played + 1));
+    setText(CoinsText.get(), std::to_string(SavedState::get(Keys::TotalCoins)));
+    setText(DiamondsText.get(), std::to_string(SavedState::get(Keys::TotalDiamonds)));
+    if (PlayerHearts > 0 && HeartsNormal) HeartsNormal->setActive(true);
+}
+
+// ---- Score ---------------------------------------------------------------------
+
+void GamePlayHandler::Addscore(int _score) {
+    World& world = World::current();
+    pw::ui::Text* score = ScoreText.get();
+    if (Addscoreobj && score) {
+        GameObject& popup = world.instantiate(*Addscoreobj, score->transform().parent());
+        popup.transform().setLocalPosition({-5, -100, 0});
+        popup.transform().setLocalScale(glm::vec3(1));
+        setText(popup.getComponent<pw::ui::Text>(), "+" + std::to_string(ScoreMultiplier));
+        pw::tweens().moveTo(&popup, pw::TweenAxis::Y, 0.f, 1.f).ease(pw::Ease::linear);
+        pw::tweens().alphaTo(&popup, 0.f, 0.5f);
+    }
+    if (score) {
+        ObjectRef scoreObject(&score->gameObject());
+        pw::tweens()
+            .scaleTo(scoreObject, glm::vec3(1.5f), 0.15f)
+            .ease(pw::Ease::easeOutSine)
+            .onComplete(&GamePlayHandler::ScaleDownScoreObj, *this, scoreObject);
+    }
+    TotalScore += _score;
+    setText(score, std::to_string(TotalScore));
+    ScoreMultiplier += 1;
+}
+
+void GamePlayHandler::ScaleDownScoreObj(ObjectRef obj) {
+    pw::tweens().scaleTo(obj, glm::vec3(1), 0.15f).ease(pw::Ease::easeOutSine);
+}
+
+// ---- Pin indicators ------------------------------------------------------------
+
+void GamePlayHandler::setPinLayout(bool on) {
+    GameObject* column = childOf(childOf(TotalPinsHolder.get(), 0), 0);
+    if (!column) return;
+    if (auto* layout = column->getComponent<pw::ui::VerticalLayoutGroup>()) layout->setEnabled(on);
+}
+
+pw::Sequence GamePlayHandler::GeneratePinsIndiactors(ObjectRef Wheel) {
+    // The wheel owns this sequence; the display may go first at a scene change.
+    pw::Handle<GamePlayHandler> self(this);
+    _pinIndiactors.clear();
+    setPinLayout(true);
+    auto awaiting = [&]() -> size_t {
+        WheelController* wheel = Wheel ? Wheel->getComponent<WheelController>() : nullptr;
+        return wheel ? wheel->_EXistingWheels.size() : 0;
+    };
+    double due = World::current().clock().time;
+    for (size_t i = 0; i < awaiting(); ++i) {
+        if (!pinIdicator || !PinsIndiacatorHolder) break;
+        GameObject& indicator =
+            World::current().instantiate(*pinIdicator, &PinsIndiacatorHolder->transform());
+        indicator.transform().setLocalPosition(pinIdicator->transform().localPosition());
+        indicator.transform().setLocalRotation(pinIdicator->transform().localRotation());
+        indicator.transform().setLocalScale(glm::vec3(0.5f));
+        indicator.setName(std::to_string(i));
+        _pinIndiactors.emplace_back(&indicator);
+        for (pw::Transform* child : indicator.transform().children()) child->gameObject().setActive(true);
+        const auto& definition = GameLevelState::wheelProprties;
+        WheelController* wheel = Wheel->getComponent<WheelController>();
+        if (definition && !definition->Colours.empty() && wheel && i < wheel->_EXistingColors.size())
+            if (GameObject* pin = childOf(&indicator, 1))
+                for (pw::Transform* image : pin->transform().children())
+                    setColour(&image->gameObject(), wheel->_EXistingColors[i]);
+        // One every 0.02 s on the game clock, not one per frame-rounded wait:
+        // a frame that comes late builds the ones that fell due meanwhile.
+        due += 0.02;
+        if (World::current().clock().time < due) {
+            co_await pw::WaitForSeconds{float(due - World::current().clock().time)};
+            if (!self || !Wheel) co_return;
+        }
+    }
+    if (_pinIndiactors.size() >= awaiting()) {
+        if (Levelhandler* flow = Levelhandler::_Instance.get()) flow->PinGeneration();
+        // The indicators keep their places from now on, so that the others
+        // stay put when one of them flies away.
+        setPinLayout(false);
+    }
+}
+
+// ---- Stage indicators ----------------------------------------------------------
+
+void GamePlayHandler::StageIndicators() {
+    World& world = World::current();
+    for (const ObjectRef& stage : _StageIndicators)
+        if (stage) world.destroyImmediate(*stage);
+    _StageIndicators.clear();
+    if (!StageIndicator || !ProgressDotsObject) return;
+    for (int index = 1; index <= GameLevelState::maxSubLevel - 1; ++index) {
+        GameObject& stage = world.instantiate(*StageIndicator, &ProgressDotsObject->transform());
+        stage.transform().setSiblingIndex(index);
+        stage.transform().setLocalScale(glm::vec3(1));
+        stage.transform().setLocalPosition(glm::vec3(0));
+        _StageIndicators.emplace_back(&stage);
+    }
+    for (int i = 0; i < GameLevelState::currentSubLevel && i < int(_StageIndicators.size()); ++i)
+        setColour(_StageIndicators[size_t(i)].get(), kGreen);
+}
+
+// ---- Hearts --------------------------------------------------------------------
+
+pw::Sequence GamePlayHandler::MoveUpAnimation(ObjectRef Gameobj) {
+    startSequence(heartLoss(Gameobj));
+    co_return;
+}
+
+pw::Sequence GamePlayHandler::heartLoss(ObjectRef heart) {
+    if (_hasAnimCompleted) co_await pw::WaitUntil{[this] { return !_hasAnimCompleted; }};
+    _hasAnimCompleted = true;
+    Temp = heart;
+    if (!Temp) {
+        _hasAnimCompleted = false;
+        co_return;
+    }
+    pw::tweens()
+        .moveTo(Temp, pw::TweenAxis::Y, 40.f, 0.1f)
+        .ease(pw::Ease::linear)
+        .onComplete(&GamePlayHandler::ScaleUpAnimation, *this);
+}
+
+void GamePlayHandler::ScaleUpAnimation() {
+    if (SideAlpha) SideAlpha->setActive(true);
+    pw::tweens()
+        .scaleTo(Temp, glm::vec3(2), 0.1f)
+        .ease(pw::Ease::easeOutSine)
+        .onComplete(&GamePlayHandler::ScaleUpComplete, *this);
+}
+
+void GamePlayHandler::ScaleUpComplete() {
+    pw::tweens()
+        .scaleTo(Temp, glm::vec3(1), 0.1f)
+        .ease(pw::Ease::easeOutSine)
+        .onComplete(&GamePlayHandler::DisableHeart, *this);
+}
+
+void GamePlayHandler::DisableHeart() {
+    if (SideAlpha) SideAlpha->setActive(false);
+    if (Temp)
+        if (auto* image = Temp->getComponent<pw::ui::Image>()) image->setEnabled(false);
+    if (HeartsNormal)
+        for (pw::Transform* child : HeartsNormal->transform().children()) {
+            glm::vec3 p = child->localPosition();
+            child->setLocalPosition({p.x, 0, p.z});
+        }
+    _hasAnimCompleted = false;
+}
+
+int GamePlayHandler::heartsShown() const {
+    int shown = 0;
+    if (HeartsNormal)
+        for (pw::Transform* child : HeartsNormal->transform().children())
+            if (auto* image = child->gameObject().getComponent<pw::ui::Image>(); image && image->enabled())
+                ++shown;
+    return shown;
+}
+
+// ---- Level advance -------------------------------------------------------------
+
+void GamePlayHandler::setRowLayout(bool on) {
+    if (!ProgressDotsObject) return;
+    if (auto* layout = ProgressDotsObject->getComponent<pw::ui::HorizontalLayoutGroup>())
+        layout->setEnabled(on);
+    if (auto* fitter = ProgressDotsObject->getComponent<pw::ui::ContentSizeFitter>()) fitter->setEnabled(on);
+}
+
+void GamePlayHandler::MoveLevelIndicators() {
+    if (!ProgressDotsObject || !RightlevelIndicator || !LeftlevelIndicator) return;
+    World& world = World::current();
+    const int played = Prefs::playedLevel();
+    setRowLayout(false);
+    GameObject& copy = world.instantiate(*RightlevelIndicator, &ProgressDotsObject->transform());
+    copy.transform().setLocalScale(glm::vec3(1));
+    copy.transform().setLocalPosition(RightlevelIndicator->transform().localPosition());
+    TempIndicator = ObjectRef(&copy);
+    setText(numberOf(&copy), std::to_string(played));
+    setColour(&copy, kGreen);
+    setText(numberOf(RightlevelIndicator.get()), std::to_string(played + 1));
+    setColour(RightlevelIndicator.get(), kWhite);
+
+    pw::tweens()
+        .moveTo(TempIndicator, pw::TweenAxis::X, LeftlevelIndicator->transform().localPosition().x, 2.f)
+        .ease(pw::Ease::linear)
+        .onComplete(&GamePlayHandler::OnEndAnimationLevelIndicators, *this);
+    pw::tweens()
+        .scaleTo(TempIndicator, glm::vec3(1.5f), 1.f)
+        .ease(pw::Ease::easeOutSine)
+        .onComplete(&GamePlayHandler::OnEndScaleAnimation, *this);
+    startSequence(DisableSubIndicators());
+}
+
+void GamePlayHandler::OnEndScaleAnimation() {
+    pw::tweens().scaleTo(TempIndicator, glm::vec3(1), 0.5f).ease(pw::Ease::easeOutSine);
+}
+
+pw::Sequence GamePlayHandler::DisableSubIndicators() {
+    if (!ProgressDotsObject) co_return;
+    int i = ProgressDotsObject->transform().childCount() - 2;
+    while (i > 0) {
+        co_await pw::WaitForSeconds{0.3f};
+        if (!ProgressDotsObject) co_return;
+        setColour(childOf(ProgressDotsObject.get(), i), kWhite);
+        i -= 1;
+    }
+}
+
+void GamePlayHandler::OnEndAnimationLevelIndicators() {
+    World& world = World::current();
+    if (TempIndicator) world.destroy(*TempIndicator);
+    setText(numberOf(LeftlevelIndicator.get()), std::to_string(Prefs::playedLevel()));
+    world.loadScene(world.activeSceneName());
+    setRowLayout(true);
+}
+
+// ---- Back ----------------------------------------------------------------------
+
+void GamePlayHandler::OnSelectedEvent(GameObject& Item) {
+    if (Item.name() != "Back") return;
+    PlayerHearts = 0;
+    Transitions(gameObject());
+    invoke(&GamePlayHandler::BackEvent, 0.25f);
+}
+
+void GamePlayHandler::BackEvent() {
+    SavedState::set(Keys::LastSelectedLevel, GameLevelState::currentLevel);
+    GameLevelState::currentSubLevel = 0;
+    GameLevelState::pinSubCount = 0;
+    World& world = World::current();
+    if (world.hasScene("MainMenuScene"))
+        world.loadScene("MainMenuScene");
+    else
+        pw::log::error("the main menu cannot be shown: no scene \"MainMenuScene\" is registered");
+}
+
+void GamePlayHandler::describe(nlohmann::json& out) const {
+    out["TotalScore"] = TotalScore;
+    out["ScoreMultiplier"] = ScoreMultiplier;
+    out["PlayerHearts"] = PlayerHearts;
+    out["heartsShown"] = heartsShown();
+    out["pinIndicators"] = _pinIndiactors.size();
+    out["stageIndicators"] = _StageIndicators.size();
+}

@@ -1,0 +1,356 @@
+#include "game/play/PinHandler.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/time/Random.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameLevelState.h"
+#include "game/core/Keys.h"
+#include "game/core/SavedState.h"
+#include "game/core/WheelTemplates.h"
+#include "game/meta/PinMeshHandler.h"
+#include "game/play/CoinAnimation.h"
+#include "game/play/GameManager.h"
+#include "game/play/GamePlayHandler.h"
+#include "game/play/Levelhandler.h"
+#include "game/play/PartLooks.h"
+#include "game/play/RingPart.h"
+#include "game/play/WheelController.h"
+#include "game/screens/AspectRatioHandler.h"
+#include "game/screens/MoveToPos.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+using pw::GameObject;
+using pw::World;
+
+namespace {
+
+/// The two game sounds: 1 a coin collected, 2 a pin striking something.
+void playClip(int id) {
+    if (SavedState::get(Keys::SoundEnabled) == 1) return;  // the player turned sound off
+    pw::audio().play(id == 1 ? "Sounds/Coin" : "Sounds/Hit");
+}
+
+bool powerUpRunning() {
+    Levelhandler* lh = Levelhandler::_Instance.get();
+    return lh && lh->_hasPowerupEnabled;
+}
+
+const WheelProprties& definition() {
+    static const WheelProprties none;
+    return GameLevelState::wheelProprties ? *GameLevelState::wheelProprties : none;
+}
+
+bool isFreePart(const GameObject& object) {
+    const RingPart* ring = object.getComponent<RingPart>();
+    return object.compareTag("RingPart") && ring && !ring->_HasCollided;
+}
+
+void sendIndicatorAway(GameObject* indicator) {
+    if (!indicator || indicator->transform().childCount() < 2) return;
+    if (auto* move = indicator->transform().child(1)->gameObject().getComponent<MoveToPos>())
+        move->setEnabled(true);
+}
+
+void showHits(int hits) {
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    if (!hud || !hud->TotalHitsText) return;
+    if (auto* text = hud->TotalHitsText->getComponent<pw::ui::Text>())
+        text->setText(std::to_string(hits) + "/" + std::to_string(definition().PinHitCount));
+}
+
+}  // namespace
+
+// ---- Throw and contact dispatch ------------------------------------------------
+
+void PinHandler::onEnable() {
+    auto* body = getComponent<pw::RigidBody>();
+    if (!body) return;
+    body->isKinematic = false;
+    body->addForce(transform().forward() * Speed, pw::ForceMode::Impulse);
+}
+
+void PinHandler::onContact(const pw::Contact& contact) {
+    if (_Collided) return;
+    _Collided = true;
+    // Endless mode judges its pins by its own wheel.
+    if (World::current().activeSceneName() == "InfiniteMode") return;
+    const WheelProprties& def = definition();
+    if (!def.Colours.empty())
+        ColoredpinCollision(contact);
+    else if (def.PinHitCount <= 0)
+        NormalPinCollison(contact);
+    else
+        PinHitCountCollision(contact);
+}
+
+void PinHandler::NormalPinCollison(const pw::Contact& c) {
+    if (c.other && isFreePart(*c.other))
+        OnCollisionHit(c);
+    else
+        startSequence(GameOver(c));
+}
+
+void PinHandler::ColoredpinCollision(const pw::Contact& c) {
+    GameObject* part = c.other.get();
+    if (part && isFreePart(*part) && transform().childCount() > 0) {
+        const glm::vec4 pinColour = PartLooks::colourOf(transform().child(0)->gameObject());
+        const bool sameColour = PartLooks::sameColour(PartLooks::colourOf(*part), pinColour);
+        if (sameColour || GetChildWithName(*part, "CoinHolder/PowerObj(Clone)")) {
+            OnCollisionHit(c);
+            return;
+        }
+    }
+    startSequence(GameOver(c));
+}
+
+void PinHandler::PinHitCountCollision(const pw::Contact& c) {
+    if (c.other && c.other->compareTag("RingPart"))
+        OnPinHitCollision(c);
+    else
+        startSequence(GameOver(c));
+}
+
+// ---- Landings --------------------------------------------------------------------
+
+void PinHandler::OnCollisionHit(const pw::Contact& c) {
+    World& world = World::current();
+    GameObject& part = *c.other;
+    pw::Handle<GameObject> partRef(&part);
+    GameManager* gm = GameManager::Instance.get();
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    Levelhandler* lh = Levelhandler::_Instance.get();
+    const WheelProprties& def = definition();
+    const bool powerUp = powerUpRunning();
+
+    if (lh) ++lh->PinCount;
+    removeLook();
+    transform().setParent(&part.transform(), true);
+    if (hud && !powerUp) hud->Addscore(hud->ScoreMultiplier);
+    glm::vec3 local = transform().localPosition();
+    transform().setLocalPosition({local.x, 0, local.z});
+    if (gm && gm->pinhitBlue)
+        world.instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
+    if (auto* ring = part.getComponent<RingPart>()) ring->_HasCollided = true;
+
+    WheelController* hitWheel = part.getComponentInParent<WheelController>();
+    if (hitWheel) {
+        auto& waiting = hitWheel->_EXistingWheels;
+        auto it =
+            std::find_if(waiting.begin(), waiting.end(), [&](const auto& h) { return h.get() == &part; });
+        if (it != waiting.end()) waiting.erase(it);
+    }
+    if (!def.Colours.empty()) {
+        if (hitWheel) {
+            const glm::vec4 colour = PartLooks::colourOf(part);
+            auto& colours = hitWheel->_EXistingColors;
+            auto it = std::find_if(colours.begin(), colours.end(),
+                                   [&](glm::vec4 x) { return PartLooks::sameColour(x, colour); });
+            if (it != colours.end()) colours.erase(it);
+        }
+        int group = 0;
+        if (pw::Transform* g = part.transform().parent()) {
+            const std::string& name = g->gameObject().name();
+            std::from_chars(name.data(), name.data() + name.size(), group);
+        }
+        if (hud && group >= 1 && group <= int(hud->_pinIndiactors.size()))
+            sendIndicatorAway(hud->_pinIndiactors[size_t(group - 1)].get());
+    }
+    PartLooks::setLook(part, PartLooks::resting(true));
+    if (WheelController* wheel = WheelController::Instance.get()) startSequence(wheel->HitEffect(partRef));
+    if (auto* body = getComponent<pw::RigidBody>()) world.destroyImmediate(*body);
+    // While the power-up runs, pins pass through pins: those that land now
+    // lose their colliders like those already in the wheel when it began.
+    // Kept, they would sweep round at the power-up's spin and bat away
+    // nearly every later pin before it reaches the last free parts.
+    if (powerUp)
+        for (pw::Collider* collider : gameObject().getComponentsInChildren<pw::Collider>(true))
+            world.destroyImmediate(*collider);
+    if (!powerUp)
+        if (WheelController* wheel = WheelController::Instance.get()) wheel->HitAnimation();
+    collectPickup(part);
+    if (def.Colours.empty() && hud && !hud->_pinIndiactors.empty()) {
+        sendIndicatorAway(hud->_pinIndiactors.front().get());
+        hud->_pinIndiactors.erase(hud->_pinIndiactors.begin());
+    }
+    if (def.hasObstacles()) transform().setLocalScale(transform().localScale() * 0.5f);
+    if (auto* ratio = getComponent<AspectRatioHandler>()) world.destroyImmediate(*ratio);
+    NextWheelGeneration();
+    if (def.CurrentWheelId >= kFirstRemovingKind && partRef)
+        if (pw::Transform* group = partRef->transform().parent(); group && group->childCount() > 0)
+            world.destroy(group->child(0)->gameObject());
+}
+
+void PinHandler::removeLook() {
+    if (auto* look = getComponent<PinMeshHandler>()) World::current().destroyImmediate(*look);
+}
+
+void PinHandler::collectPickup(GameObject& part) {
+    if (GameObject* coin = GetChildWithName(part, "CoinHolder/CoinObj(Clone)")) {
+        playClip(1);
+        coin->transform().setParent(nullptr, true);
+        // The coin carries its own flight, so clearing the wheel (which removes
+        // this pin) does not cut it short.
+        if (auto* flight = coin->getComponent<CoinAnimation>())
+            flight->startSequence(flight->AnimateCoin());
+        else
+            World::current().destroy(*coin);
+    } else if (GameObject* power = GetChildWithName(part, "CoinHolder/PowerObj(Clone)")) {
+        World::current().destroy(*power);
+        if (Levelhandler* lh = Levelhandler::_Instance.get()) startSequence(lh->AutoHit());
+    } else {
+        playClip(2);
+    }
+}
+
+void PinHandler::NextWheelGeneration() {
+    ++GameLevelState::pinSubCount;
+    if (GameManager* gm = GameManager::Instance.get()) {
+        if (gm->RewardCount < gm->_RewardTextIntervals) {
+            ++gm->RewardCount;
+        } else {
+            if (gm->RewardTextPopUp) {
+                GameObject& popup = World::current().instantiate(*gm->RewardTextPopUp);
+                if (popup.transform().childCount() > 0) {
+                    pw::Transform& label = *popup.transform().child(0);
+                    const glm::vec3 p = label.localPosition();
+                    label.setLocalPosition({pw::Random::value() < 0.5f ? -150.f : 150.f, 0, p.z});
+                }
+            }
+            gm->RewardCount = 0;
+        }
+    }
+    WheelController* wheel = WheelController::Instance.get();
+    if (wheel && GameLevelState::pinSubCount < int(wheel->_Parts.size())) {
+        if (Levelhandler* lh = Levelhandler::_Instance.get()) lh->PinGeneration();
+    } else {
+        WheelCleared();
+    }
+}
+
+void PinHandler::WheelCleared() {
+    World& world = World::current();
+    Levelhandler* lh = Levelhandler::_Instance.get();
+    if (lh) lh->MoveWheelparts();
+    if (GameManager* gm = GameManager::Instance.get()) {
+        if (gm->ExpandingEffect)
+            world.instantiate(*gm->ExpandingEffect, glm::vec3(0),
+                              gm->ExpandingEffect->transform().rotation());
+        if (gm->MagicPillarEffect)
+            world.instantiate(*gm->MagicPillarEffect, glm::vec3(0),
+                              gm->MagicPillarEffect->transform().rotation());
+    }
+    GameLevelState::pinSubCount = 0;
+    if (lh) lh->WheelGeneration();
+}
+
+void PinHandler::OnPinHitCollision(const pw::Contact& c) {
+    World& world = World::current();
+    GameObject& part = *c.other;
+    GameManager* gm = GameManager::Instance.get();
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    Levelhandler* lh = Levelhandler::_Instance.get();
+    WheelController* wheel = WheelController::Instance.get();
+    const WheelProprties& def = definition();
+
+    if (lh) ++lh->PinCount;
+    if (auto* body = getComponent<pw::RigidBody>()) world.destroyImmediate(*body);
+    if (!powerUpRunning()) {
+        if (wheel) wheel->HitAnimation();
+        if (hud) hud->Addscore(hud->ScoreMultiplier);
+    }
+    transform().setParent(&part.transform(), true);
+    glm::vec3 local = transform().localPosition();
+    transform().setLocalPosition({local.x, 0, local.z});
+    if (gm && gm->pinhitBlue)
+        world.instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
+    removeLook();
+    if (auto* ratio = getComponent<AspectRatioHandler>()) world.destroyImmediate(*ratio);
+    collectPickup(part);
+    if (def.hasObstacles()) transform().setLocalScale(transform().localScale() * 0.5f);
+    if (!wheel) return;
+    ++wheel->_WheelPinHitCount;
+    showHits(wheel->_WheelPinHitCount);
+    startSequence(wheel->WheelCentreHitEffect());
+    if (wheel->_WheelPinHitCount >= def.PinHitCount)
+        WheelCleared();
+    else if (lh)
+        lh->PinGeneration();
+}
+
+// ---- Failure ---------------------------------------------------------------------
+
+pw::Sequence PinHandler::GameOver(pw::Contact collision) {
+    World& world = World::current();
+    GameManager* gm = GameManager::Instance.get();
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    playClip(2);
+    if (hud) hud->ScoreMultiplier = 1;
+    if (gm && gm->PinHitRed && collision.other)
+        world.instantiate(*gm->PinHitRed, collision.point, glm::quat(1, 0, 0, 0),
+                          &collision.other->transform());
+    removeLook();
+    for (pw::BoxCollider* box : gameObject().getComponentsInChildren<pw::BoxCollider>(true))
+        world.destroyImmediate(*box);
+    transform().setParent(nullptr, true);
+    transform().setLocalScale(transform().localScale() / 1.5f);
+    if (auto* body = getComponent<pw::RigidBody>()) {
+        body->freezePosition = glm::bvec3(false, false, true);
+        body->freezeRotation = glm::bvec3(false);
+        body->useGravity = true;  // it drops away from the wheel once the bounce is spent
+        body->addForce(-transform().forward() * 3.f, pw::ForceMode::Impulse);
+    }
+
+    Levelhandler* lh = Levelhandler::_Instance.get();
+    if (powerUpRunning()) {
+        world.destroy(gameObject());
+        if (lh) lh->PinGeneration();
+        co_return;
+    }
+    if (!hud) co_return;
+    auto heart = [&](int index) -> pw::Handle<GameObject> {
+        if (!hud->HeartsNormal || index < 0 || index >= hud->HeartsNormal->transform().childCount())
+            return {};
+        return pw::Handle<GameObject>(&hud->HeartsNormal->transform().child(index)->gameObject());
+    };
+    if (hud->PlayerHearts < 2) {
+        ++hud->PlayerHearts;
+        startSequence(hud->MoveUpAnimation(heart(3 - hud->PlayerHearts)));
+        if (lh) lh->PinGeneration();
+        co_return;
+    }
+    startSequence(hud->MoveUpAnimation(heart(0)));
+    WheelController* wheel = WheelController::Instance.get();
+    const int half = wheel ? int(wheel->_Parts.size()) / 2 : 0;
+    if (gm && !gm->HasReviveUsed && GameLevelState::pinSubCount >= half) {
+        if (wheel) wheel->setEnabled(false);
+        co_await pw::NextFrame{};
+        if (GameManager* manager = GameManager::Instance.get(); manager && manager->_GameScreens.Revive)
+            manager->_GameScreens.Revive->setActive(true);
+    } else {
+        if (lh) lh->Levelfailed();
+        SavedState::set(Keys::GameOver, 1);
+        GameLevelState::pinSubCount = 0;
+    }
+}
+
+void PinHandler::Revive() {
+    if (_RevivePinObject)
+        if (auto* c = _RevivePinObject->getComponent<pw::Colorable>()) c->setColor(PreviousColor);
+    World::current().destroy(gameObject());
+}
+
+float PinHandler::Clamp0360(float eulerAngles) {
+    float a = eulerAngles - 360.f * std::ceil(eulerAngles / 360.f);
+    if (a < 0) a += 360.f;
+    return a;
+}
+
+GameObject* PinHandler::GetChildWithName(GameObject& obj, std::string_view name) {
+    pw::Transform* t = obj.transform().find(name);
+    return t ? &t->gameObject() : nullptr;
+}

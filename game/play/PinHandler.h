@@ -1,0 +1,56 @@
+#pragma once
+// PinHandler: the thrown pin. Enabling it throws the pin; its first contact
+// decides, by what was struck and by the kind of wheel, whether the pin
+// sticks (a landing: fix it in the part, score, flash, collect a pickup,
+// move the level on) or fails (the failure sequence: bounce off, cost a
+// heart, offer the revive or end the attempt).
+#include "engine/object/World.h"
+#include "engine/physics/Contact.h"
+#include "engine/render/Material.h"
+#include "engine/time/Sequence.h"
+
+#include <glm/vec4.hpp>
+#include <memory>
+
+class PinHandler : public pw::Behaviour<PinHandler> {
+  public:
+    /// The launch impulse (mass × speed) along the pin's forward axis.
+    float Speed = 10;
+    std::shared_ptr<pw::Material> _NormalWheelhitMaterial;
+    std::shared_ptr<pw::Material> _SkullWheelhitMaterial;
+
+    PinHandler() = default;
+    PinHandler(const PinHandler& o)
+        : Behaviour(o),
+          Speed(o.Speed),
+          _NormalWheelhitMaterial(o._NormalWheelhitMaterial),
+          _SkullWheelhitMaterial(o._SkullWheelhitMaterial) {}
+
+    void onEnable() override;
+    void onContact(const pw::Contact& contact) override;
+
+    void Revive();
+    /// An angle brought into [0, 360).
+    static float Clamp0360(float eulerAngles);
+    static pw::GameObject* GetChildWithName(pw::GameObject& obj, std::string_view name);
+
+    bool collided() const { return _Collided; }
+
+  private:
+    void NormalPinCollison(const pw::Contact& c);
+    void ColoredpinCollision(const pw::Contact& c);
+    void PinHitCountCollision(const pw::Contact& c);
+    void OnCollisionHit(const pw::Contact& c);
+    void OnPinHitCollision(const pw::Contact& c);
+    void NextWheelGeneration();
+    void WheelCleared();
+    void collectPickup(pw::GameObject& part);
+    /// The pin look's dresser is done once the pin is thrown.
+    void removeLook();
+    pw::Sequence GameOver(pw::Contact collision);
+
+    bool _Collided = false;
+    pw::Handle<pw::GameObject> _RevivePinObject;
+    pw::Handle<pw::GameObject> COllideObj;
+    glm::vec4 PreviousColor{1};
+};

@@ -1,0 +1,247 @@
+#include "game/scenes/GamePlayHud.h"
+
+#include "engine/object/World.h"
+#include "engine/render/Assets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/meta/PinLooks.h"
+#include "game/meta/pinIndicator.h"
+#include "game/play/GameManager.h"
+#include "game/play/GamePlayHandler.h"
+#include "game/screens/BackgroundTint.h"
+#include "game/screens/DestroyAfterDelay.h"
+#include "game/screens/ItweenTransistion.h"
+#include "game/screens/MoveToPos.h"
+
+#include <string>
+
+using pw::GameObject;
+using pw::World;
+namespace ui = pw::ui;
+
+namespace {
+
+constexpr glm::vec4 kInk{0.09f, 0.11f, 0.2f, 1};
+constexpr glm::vec4 kGold{1, 0.86f, 0.3f, 1};
+constexpr glm::vec2 kTop{0.5f, 1};
+constexpr glm::vec2 kTopLeft{0, 1};
+constexpr glm::vec2 kTopRight{1, 1};
+constexpr glm::vec2 kBottom{0.5f, 0};
+constexpr glm::vec2 kBottomLeft{0, 0};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+// Curves by number: 16 easeOutExpo in, 15 easeInExpo out.
+constexpr int kSlideIn = 16;
+constexpr int kSlideOut = 15;
+
+/// A UI element at `position` from its anchor in the parent.
+GameObject& element(World& world, const std::string& name, GameObject& parent, glm::vec2 anchor,
+                    glm::vec2 position, glm::vec2 size) {
+    GameObject& g = world.createObject(name, &parent.transform());
+    auto& rect = g.addComponent<ui::RectTransform>();
+    rect.setAnchor(anchor);
+    rect.sizeDelta = size;
+    rect.setAnchoredPosition(position);
+    return g;
+}
+
+GameObject& stretched(World& world, const std::string& name, GameObject& parent) {
+    GameObject& g = world.createObject(name, &parent.transform());
+    g.addComponent<ui::RectTransform>().stretch();
+    return g;
+}
+
+ui::Image& image(GameObject& g, const std::string& texture, glm::vec4 colour = glm::vec4(1)) {
+    auto& img = g.addComponent<ui::Image>();
+    if (!texture.empty()) img.texture = pw::Assets::texture(texture);
+    img.preserveAspect = true;
+    img.setColor(colour);
+    return img;
+}
+
+ui::Text& text(GameObject& g, const std::string& value, float fontSize, glm::vec4 colour = glm::vec4(1),
+               ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
+    auto& t = g.addComponent<ui::Text>();
+    t.setText(value);
+    t.fontSize = fontSize;
+    t.setColor(colour);
+    t.alignment = alignment;
+    return t;
+}
+
+/// Rests at `offscreen` and slides to where it belongs when the display is shown; back when it closes.
+void slideIn(GameObject& g, glm::vec2 offscreen, float delay) {
+    const glm::vec3 home = g.transform().localPosition();
+    g.transform().setLocalPosition({offscreen, 0});
+    auto& move = g.addComponent<ItweenTransistion>();
+    move.Destination = home;
+    move.StartDelay = delay;
+    move.TransitionTime = 0.4f;
+    move.easeTypein = kSlideIn;
+    move.easeTypeOut = kSlideOut;
+}
+
+/// A level indicator: a disc whose colour marks completion, its number in child 0.
+GameObject& levelIndicator(World& world, const std::string& name, GameObject& row) {
+    GameObject& g = world.createObject(name, &row.transform());
+    g.addComponent<ui::RectTransform>().sizeDelta = {74, 74};
+    image(g, "UI/LevelCurrent");
+    text(stretched(world, "Number", g), "1", 32, kInk);
+    return g;
+}
+
+struct PinPair {
+    ui::Image* tail;
+    ui::Image* head;
+};
+
+/// A tail image with the head above it, filling `pin`. They show the first
+/// pin look until the indicator's pinIndicator dresses them in the selected one.
+PinPair pinImages(World& world, GameObject& pin, bool grey) {
+    const std::string& combo = defaultPinHeadTailCombinations().front();
+    const size_t dash = combo.find('-');
+    const std::string tail = combo.substr(0, dash), head = combo.substr(dash + 1);
+    return {&image(element(world, "Tail", pin, kBottom, {0, 46}, {48, 92}),
+                   grey ? "Pins/Tails2d_Grey/White" + tail : "Pins/Tails2d/Blue" + tail),
+            &image(element(world, "Head", pin, kTop, {0, -24}, {48, 48}),
+                   grey ? "Pins/Heads2D_Grey/" + head : "Pins/Heads2D/" + head)};
+}
+
+GameObject& pinIndicatorTemplate(World& world) {
+    GameObject& t = world.createTemplate("pinIdicator");
+    t.addComponent<ui::RectTransform>().sizeDelta = {68, 136};
+    // Child 0: the grey pin left behind when the pin flies away.
+    const PinPair slot = pinImages(world, stretched(world, "Slot", t), true);
+    // Child 1: the pin, sent away to the left when a pin lands.
+    GameObject& pin = stretched(world, "Pin", t);
+    auto& away = pin.addComponent<MoveToPos>();
+    away.Pos = {-130, 0, 0};
+    away.setEnabled(false);
+    const PinPair shown = pinImages(world, pin, false);
+    auto& look = t.addComponent<pinIndicator>();
+    look._Pintail1 = slot.tail;
+    look._PinHead1 = slot.head;
+    look._Pintail2 = shown.tail;
+    look._PinHead2 = shown.head;
+    return t;
+}
+
+GameObject& stageIndicatorTemplate(World& world) {
+    GameObject& t = world.createTemplate("StageIndicator");
+    t.addComponent<ui::RectTransform>().sizeDelta = {34, 34};
+    image(t, "UI/LevelCurrent");
+    return t;
+}
+
+GameObject& scorePopupTemplate(World& world) {
+    GameObject& t = world.createTemplate("Addscoreobj");
+    t.addComponent<ui::RectTransform>().sizeDelta = {160, 60};
+    text(t, "+1", 44, kGold);
+    t.addComponent<DestroyAfterDelay>(1.f);
+    return t;
+}
+
+/// An icon with its number beside it, top right.
+ui::Text& counter(World& world, GameObject& canvas, const std::string& name, const std::string& icon,
+                  const std::string& iconName, float y, float delay) {
+    GameObject& panel = element(world, name, canvas, kTopRight, {-115, y}, {190, 64});
+    image(panel, "UI/PanelDark", {1, 1, 1, 0.8f}).preserveAspect = false;
+    image(element(world, iconName, panel, {0, 0.5f}, {34, 0}, {50, 50}), icon);
+    ui::Text& value = text(element(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
+                                   {1, 0.5f}, {-66, 0}, {120, 56}),
+                           "0", 34, glm::vec4(1), ui::TextAnchor::MiddleRight);
+    slideIn(panel, {-115, y + 160}, delay);
+    return value;
+}
+
+}  // namespace
+
+GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTemplate) {
+    GameObject& root = world.createObject("GamePlay");
+    root.setActive(false);  // comes alive once every reference below is set
+    root.addComponent<ui::Canvas>().sortOrder = 0;
+    auto& hud = root.addComponent<GamePlayHandler>();
+    hud.LevelHandler = levelHandlerTemplate;
+
+    // The background behind the wheel.
+    GameObject& bg = world.createObject("bg", &root.transform());
+    bg.addComponent<BackgroundTint>();
+    hud.bg = &bg;
+
+    // The red flash over the screen while a heart is lost.
+    GameObject& side = stretched(world, "SideAlpha", root);
+    image(side, "", {0.9f, 0.1f, 0.1f, 0.28f}).raycastTarget = false;
+    side.setActive(false);
+    hud.SideAlpha = &side;
+
+    // Top left: back to the main menu.
+    GameObject& back = element(world, "Back", root, kTopLeft, {66, -66}, {92, 92});
+    image(back, "UI/Icons/Back");
+    back.addComponent<ui::Button>().addTarget(hud, &GamePlayHandler::OnSelectedEvent);
+    slideIn(back, {-90, -66}, 0);
+
+    // Top centre: current level, stages, next level.
+    GameObject& row = element(world, "ProgressDotsObject", root, kTop, {0, -70}, {300, 80});
+    auto& layout = row.addComponent<ui::HorizontalLayoutGroup>();
+    layout.spacing = 14;
+    layout.childAlignment = ui::TextAnchor::MiddleCenter;
+    row.addComponent<ui::ContentSizeFitter>();
+    hud.ProgressDotsObject = &row;
+    hud.LeftlevelIndicator = &levelIndicator(world, "LeftlevelIndicator", row);
+    hud.RightlevelIndicator = &levelIndicator(world, "RightlevelIndicator", row);
+    hud.StageIndicator = &stageIndicatorTemplate(world);
+    slideIn(row, {0, 120}, 0.05f);
+
+    // The score, its pop-ups rise inside its holder.
+    GameObject& scoreHolder = element(world, "ScoreHolder", root, kTop, {0, -175}, {320, 110});
+    hud.ScoreText = &text(element(world, "ScoreText", scoreHolder, kCentre, {0, 0}, {320, 100}), "0", 76);
+    hud.Addscoreobj = &scorePopupTemplate(world);
+    slideIn(scoreHolder, {0, 140}, 0.1f);
+
+    // The three hearts, top left under "Back" (placed by hand: their height is animated).
+    GameObject& hearts = element(world, "HeartsNormal", root, kTopLeft, {100, -150}, {150, 50});
+    for (int i = 0; i < 3; ++i)
+        image(element(world, "Heart" + std::to_string(i + 1), hearts, kCentre, {float(i - 1) * 48.f, 0},
+                      {42, 42}),
+              "UI/Heart");
+    hud.HeartsNormal = &hearts;
+
+    // Top right: coins and diamonds; their icons are where collected coins and diamonds fly.
+    hud.CoinsText = &counter(world, root, "CoinsPanel", "UI/Coin", "CoinIcon", -60, 0);
+    hud.DiamondsText = &counter(world, root, "DiamondsPanel", "UI/Diamond", "DiamondIcon", -134, 0.05f);
+
+    // Bottom left: the pins still to throw or the hits made; slides away when the level is won.
+    GameObject& pins = element(world, "PinsHolder", root, kBottomLeft, {58, 430}, {96, 700});
+    GameObject& totalPins = stretched(world, "TotalPinsHolder", pins);
+    GameObject& mask = stretched(world, "PinsMask", totalPins);
+    GameObject& column = stretched(world, "PinsIndiacatorHolder", mask);
+    auto& columnLayout = column.addComponent<ui::VerticalLayoutGroup>();
+    columnLayout.childAlignment = ui::TextAnchor::LowerCenter;
+    columnLayout.spacing = 2;
+    columnLayout.useChildScale = true;
+    hud.TotalPinsHolder = &totalPins;
+    hud.PinsIndiacatorHolder = &column;
+    hud.pinIdicator = &pinIndicatorTemplate(world);
+
+    GameObject& hits = element(world, "TotalHitsHolder", pins, kBottom, {0, 110}, {90, 150});
+    image(hits, "UI/Icons/Pin");
+    GameObject& hitsText = element(world, "TotalHitsText", hits, kBottom, {0, -34}, {160, 56});
+    text(hitsText, "0/0", 38);
+    hits.setActive(false);
+    hud.TotalHitsHolder = &hits;
+    hud.TotalHitsText = &hitsText;
+    slideIn(pins, {-110, 430}, 0.1f);
+
+    // The first-play hint, low on the screen where the taps go.
+    GameObject& hint = element(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});
+    text(hint, "TAP TO THROW", 46, kGold);
+    hud.TutorialText = &hint;
+
+    if (GameManager* gm = GameManager::Instance.get()) gm->_GameScreens.GamePlay = &root;
+    root.setActive(true);
+    return root;
+}

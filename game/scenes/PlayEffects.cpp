@@ -1,0 +1,132 @@
+// Templates of what appears on and around the wheel: the coin and the
+// power-up pickups, the treasure box, the effects of a landing, a failure
+// and a cleared wheel, the power-up's aura and the reward text pop-up.
+#include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/play/CoinAnimation.h"
+#include "game/scenes/PlayTemplates.h"
+#include "game/screens/AutoRotation.h"
+#include "game/screens/DestroyAfterDelay.h"
+#include "game/screens/FixedRotation.h"
+#include "game/screens/ScaleUpDownAnimation.h"
+
+namespace playscene {
+
+namespace {
+
+pw::GameObject& effect(pw::World& world, const char* name, glm::vec4 from, glm::vec4 to, int count,
+                       float speed, float life, float size, float destroyAfter) {
+    pw::GameObject& fx = world.createTemplate(name);
+    // Particles leave along the forward axis; pointing it up sends them towards the camera.
+    fx.transform().setLocalEulerAngles({-90, 0, 0});
+    auto& emitter = fx.addComponent<pw::ParticleEmitter>();
+    emitter.startColor = from;
+    emitter.endColor = to;
+    emitter.burstCount = count;
+    emitter.speedMin = speed * 0.5f;
+    emitter.speedMax = speed;
+    emitter.lifetimeMin = life * 0.6f;
+    emitter.lifetimeMax = life;
+    emitter.startSize = size;
+    emitter.gravity = {0, 0, 0};
+    fx.addComponent<DestroyAfterDelay>(destroyAfter);
+    return fx;
+}
+
+pw::AnimationClip lidOpening() {
+    pw::AnimationClip clip;
+    clip.name = "TreasureOpen";
+    pw::AnimationCurve lid;
+    lid.path = "Lid";
+    lid.property = pw::AnimationCurve::Property::Rotation;
+    lid.keys = {{0.f, glm::vec3(0)}, {0.4f, glm::vec3(-110, 0, 0)}};
+    clip.curves.push_back(lid);
+    return clip;
+}
+
+}  // namespace
+
+EffectTemplates buildEffectTemplates(pw::World& world) {
+    EffectTemplates t;
+
+    pw::GameObject& coin = world.createTemplate("CoinObj");
+    coin.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(0.075f, 0.03f, 24)),
+                                        plain({1.f, 0.82f, 0.2f, 1}));
+    coin.addComponent<CoinAnimation>();
+    t.coin = &coin;
+
+    pw::GameObject& power = world.createTemplate("PowerObj");
+    power.addComponent<pw::MeshRenderer>(boxMesh({0.12f, 0.12f, 0.12f}), plain({1.f, 0.45f, 0.15f, 1}));
+    power.addComponent<pw::Animator>();
+    power.addComponent<ScaleUpDownAnimation>();
+    auto& spin = power.addComponent<AutoRotation>();
+    spin.Yspeed = 3;
+    t.powerUp = &power;
+
+    pw::GameObject& box = world.createTemplate("TreasureBox");
+    box.addComponent<pw::MeshRenderer>(boxMesh({0.3f, 0.2f, 0.22f}), plain({0.62f, 0.38f, 0.16f, 1}));
+    box.addComponent<FixedRotation>();
+    box.addComponent<pw::Animator>().addClip("TreasureOpen", lidOpening());
+    pw::GameObject& lid = world.createObject("Lid", &box.transform());
+    lid.transform().setLocalPosition({0, 0.1f, -0.11f});
+    pw::GameObject& lidMesh = world.createObject("LidMesh", &lid.transform());
+    lidMesh.transform().setLocalPosition({0, 0.03f, 0.11f});
+    lidMesh.addComponent<pw::MeshRenderer>(boxMesh({0.32f, 0.06f, 0.24f}), plain({0.85f, 0.62f, 0.2f, 1}));
+    t.treasureBox = &box;
+
+    pw::GameObject& item = world.createTemplate("TreasureItem");
+    item.addComponent<pw::MeshRenderer>(boxMesh({0.15f, 0.15f, 0.15f}), plain({0.4f, 0.9f, 1.f, 1}));
+    t.treasureItem = &item;
+
+    t.pinHitBlue =
+        &effect(world, "PinHitBlue", {0.5f, 0.85f, 1, 1}, {0.2f, 0.5f, 1, 0}, 14, 2.f, 0.35f, 0.08f, 1.f);
+    t.pinHitRed =
+        &effect(world, "PinHitRed", {1, 0.35f, 0.3f, 1}, {1, 0.1f, 0.1f, 0}, 18, 2.5f, 0.4f, 0.09f, 1.f);
+    pw::GameObject& expanding =
+        effect(world, "ExpandingEffect", {1, 1, 1, 0.9f}, {0.6f, 0.8f, 1, 0}, 60, 4.f, 0.6f, 0.12f, 2.f);
+    expanding.getComponent<pw::ParticleEmitter>()->spreadDegrees = 180;
+    t.expanding = &expanding;
+    t.magicPillar =
+        &effect(world, "MagicPillarEffect", {1, 0.9f, 0.4f, 1}, {1, 0.6f, 0.2f, 0}, 40, 6.f, 0.8f, 0.1f, 2.f);
+    t.magicPillar->getComponent<pw::ParticleEmitter>()->spreadDegrees = 15;
+
+    pw::GameObject& aura = world.createTemplate("MagicAuraYellow");
+    aura.transform().setLocalEulerAngles({-90, 0, 0});
+    auto& glow = aura.addComponent<pw::ParticleEmitter>();
+    glow.startColor = {1, 0.9f, 0.3f, 0.8f};
+    glow.endColor = {1, 0.7f, 0.1f, 0};
+    glow.rate = 40;
+    glow.burstCount = 10;
+    glow.gravity = {0, 0, 0};
+    glow.spreadDegrees = 180;
+    glow.speedMin = 0.8f;
+    glow.speedMax = 1.2f;
+    t.autoHit = &aura;
+
+    for (glm::vec4 c :
+         {glm::vec4(1, 0.3f, 0.3f, 1), glm::vec4(0.3f, 1, 0.4f, 1), glm::vec4(0.4f, 0.6f, 1, 1)})
+        t.fireworks.push_back(
+            &effect(world, "FireWork", c, glm::vec4(c.r, c.g, c.b, 0), 50, 3.f, 1.f, 0.1f, 2.f));
+
+    // The reward text: its own canvas; child 0 is the label the landing places left or right.
+    pw::GameObject& popup = world.createTemplate("RewardTextPopUp");
+    popup.addComponent<pw::ui::Canvas>().sortOrder = 5;
+    popup.addComponent<pw::ui::RectTransform>();
+    popup.addComponent<DestroyAfterDelay>(1.f);
+    pw::GameObject& label = world.createObject("Label", &popup.transform());
+    auto& rect = label.addComponent<pw::ui::RectTransform>();
+    rect.setAnchor({0.5f, 0.62f});
+    rect.sizeDelta = {360, 80};
+    auto& text = label.addComponent<pw::ui::Text>();
+    text.text = "Awesome!";
+    text.fontSize = 48;
+    text.setColor({1, 0.92f, 0.3f, 1});
+    t.rewardTextPopUp = &popup;
+    return t;
+}
+
+}  // namespace playscene

@@ -1,0 +1,61 @@
+#pragma once
+// The object templates of the play scene, built in code: the wheels of the
+// template table, the pin, the pickups, the treasure box and the effects.
+// GamePlayScene.cpp puts them into the scene's registry (GameManager).
+//
+// Geometry: y is up and the wheel lies in the x-z plane, centred on the
+// origin, turning about y; its ring parts sit between radius 0.7 and 1.0.
+// The camera looks down from above with +z as the screen's up, and pins are
+// thrown along +z from the launch point at (0, 0, -3.2).
+#include "engine/object/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <vector>
+
+namespace playscene {
+
+inline constexpr float kPartInnerRadius = 0.7f;
+inline constexpr float kPartOuterRadius = 1.0f;
+inline constexpr float kPartHeight = 0.2f;
+inline constexpr float kPinLength = 0.7f;
+inline constexpr float kPinWidth = 0.06f;
+/// The launch impulse: mass 1 × 9 units per second, about a fifth of a second
+/// from the launch point to the wheel. The power-up throws a pin the moment
+/// the last one is judged, so at its fixed spin of 200 degrees a second one
+/// throw cycle (about 0.22 s) turns the wheel some 44 degrees: a step that
+/// divides into no part count, so every part comes round. (At 10 units per
+/// second the cycle is 0.2 s, 40 degrees, and on a 12-part wheel three parts
+/// are never reached.)
+inline constexpr float kPinSpeed = 9.f;
+inline constexpr glm::vec3 kLaunchPoint{0, 0, -3.2f};
+
+/// A plain "Standard" material in `colour`.
+std::shared_ptr<pw::Material> plain(glm::vec4 colour);
+/// A mesh turned so that its z axis points up (y): discs and cylinders lie flat.
+std::shared_ptr<pw::Mesh> uprightMesh(pw::MeshData data);
+std::shared_ptr<pw::Mesh> boxMesh(glm::vec3 size);
+
+/// One template per entry of the wheel template table, in table order.
+std::vector<pw::GameObject*> buildWheelTemplates(pw::World& world);
+/// The pin: tail child 0, head child 1, a disabled PinHandler, a kinematic body.
+pw::GameObject& buildPinTemplate(pw::World& world);
+
+struct EffectTemplates {
+    pw::GameObject* coin = nullptr;
+    pw::GameObject* powerUp = nullptr;
+    pw::GameObject* treasureBox = nullptr;
+    pw::GameObject* treasureItem = nullptr;
+    pw::GameObject* pinHitBlue = nullptr;
+    pw::GameObject* pinHitRed = nullptr;
+    pw::GameObject* expanding = nullptr;
+    pw::GameObject* magicPillar = nullptr;
+    pw::GameObject* autoHit = nullptr;
+    pw::GameObject* rewardTextPopUp = nullptr;
+    std::vector<pw::GameObject*> fireworks;
+};
+EffectTemplates buildEffectTemplates(pw::World& world);
+
+}  // namespace playscene

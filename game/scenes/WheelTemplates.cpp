@@ -1,0 +1,111 @@
+// The wheel templates, one per entry of the template table: a body of five
+// stacked layers (layer 0 stays, layers 1 to 4 rise as the level goes on)
+// and N part groups "1" … "N" around the turning axis, each holding its ring
+// part (child 0, with a "CoinHolder") and a "PinHolder" for a pre-placed pin.
+#include "game/core/WheelTemplates.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/play/PartLooks.h"
+#include "game/play/RingPart.h"
+#include "game/play/WheelController.h"
+#include "game/scenes/PlayTemplates.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace playscene {
+
+std::shared_ptr<pw::Material> plain(glm::vec4 colour) {
+    auto m = pw::Material::create("Standard");
+    m->setColor(colour);
+    return m;
+}
+
+std::shared_ptr<pw::Mesh> uprightMesh(pw::MeshData data) {
+    // +90 degrees about x takes the shape's z axis onto y.
+    const glm::quat turn = glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0));
+    for (glm::vec3& p : data.positions) p = turn * p;
+    for (glm::vec3& n : data.normals) n = turn * n;
+    return pw::Mesh::create(std::move(data));
+}
+
+std::shared_ptr<pw::Mesh> boxMesh(glm::vec3 size) {
+    return pw::Mesh::create(pw::Mesh::box(size));
+}
+
+namespace {
+
+constexpr int kBodyLayers = 5;
+constexpr float kBaseLayerDepth = 0.35f;
+
+glm::vec4 layerColour(int layer, bool skull) {
+    static const glm::vec4 normal[kBodyLayers] = {{0.20f, 0.18f, 0.32f, 1},
+                                                  {0.98f, 0.55f, 0.30f, 1},
+                                                  {0.98f, 0.78f, 0.30f, 1},
+                                                  {0.45f, 0.85f, 0.55f, 1},
+                                                  {0.40f, 0.70f, 0.98f, 1}};
+    static const glm::vec4 bone[kBodyLayers] = {{0.16f, 0.15f, 0.16f, 1},
+                                                {0.55f, 0.50f, 0.45f, 1},
+                                                {0.65f, 0.60f, 0.55f, 1},
+                                                {0.75f, 0.70f, 0.65f, 1},
+                                                {0.85f, 0.80f, 0.75f, 1}};
+    return skull ? bone[layer] : normal[layer];
+}
+
+pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
+    pw::GameObject& wheel = world.createTemplate("Wheel" + std::to_string(entry.entry + 1));
+    auto& controller = wheel.addComponent<WheelController>();
+
+    // Child 0: the body that bounces, holding the layers.
+    pw::GameObject& body = world.createObject("Body", &wheel.transform());
+    for (int j = 0; j < kBodyLayers; ++j) {
+        pw::GameObject& layer = world.createObject("Layer" + std::to_string(j), &body.transform());
+        // Rising layers are smaller and taller, so each raised one shows as a new step.
+        const float radius = j == 0 ? kPartInnerRadius : 0.62f - 0.1f * float(j - 1);
+        const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
+        layer.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(radius, depth, 48)),
+                                             plain(layerColour(j, entry.skull)));
+        controller.Wheels.emplace_back(&layer);
+    }
+
+    const int n = entry.partCount;
+    const float halfAngle = std::numbers::pi_v<float> / float(n);
+    const float radialDepth = kPartOuterRadius - kPartInnerRadius;
+    // Wide enough at the outer face that neighbours meet: no gap lets a pin through.
+    const glm::vec3 partSize{2 * kPartOuterRadius * std::tan(halfAngle) * 1.02f, kPartHeight, radialDepth};
+    auto partMesh = boxMesh(partSize);
+    const PartLooks::Look look = entry.skull ? PartLooks::Look::SkullNormal : PartLooks::Look::Normal;
+    for (int i = 0; i < n; ++i) {
+        pw::GameObject& group = world.createObject(std::to_string(i + 1), &wheel.transform());
+        group.transform().setLocalEulerAngles({0, float(i) * 360.f / float(n), 0});
+
+        pw::GameObject& part = world.createObject("RingPart", &group.transform());
+        part.setTag("RingPart");
+        part.transform().setLocalPosition({0, 0, kPartInnerRadius + radialDepth / 2});
+        part.addComponent<RingPart>();
+        part.addComponent<pw::MeshRenderer>(partMesh, PartLooks::shared(look));
+        part.addComponent<pw::BoxCollider>(partSize);
+        pw::GameObject& coinHolder = world.createObject("CoinHolder", &part.transform());
+        coinHolder.transform().setLocalPosition({0, kPartHeight / 2 + 0.03f, 0});
+        controller._Parts.emplace_back(&part);
+
+        // A pre-placed pin points at the centre with its tip on the outer face.
+        pw::GameObject& pinHolder = world.createObject("PinHolder", &group.transform());
+        pinHolder.transform().setLocalPosition({0, 0, kPartOuterRadius + kPinLength / 2 - 0.02f});
+        pinHolder.transform().setLocalEulerAngles({0, 180, 0});
+    }
+    return wheel;
+}
+
+}  // namespace
+
+std::vector<pw::GameObject*> buildWheelTemplates(pw::World& world) {
+    std::vector<pw::GameObject*> wheels;
+    for (const WheelTemplate& entry : kWheelTemplates) wheels.push_back(&buildWheel(world, entry));
+    return wheels;
+}
+
+}  // namespace playscene

@@ -1,0 +1,36 @@
+#include "game/screens/CameraZoom.h"
+
+#include "engine/render/Animator.h"
+#include "game/play/WheelController.h"
+
+#include <glm/geometric.hpp>
+
+void CameraZoom::update() {
+    if (!_CanZoom) return;
+    if (pw::GameObject* box = pw::World::current().find("TreasureBox(Clone)"))
+        movetowardstarget(box->transform());
+}
+
+void CameraZoom::movetowardstarget(pw::Transform& target) {
+    if (!_mtransform) _mtransform = &transform();
+    const glm::vec3 from = _mtransform->position();
+    const glm::vec3 to = target.position();
+    const float distance = glm::distance(from, to);
+    if (distance > 17.f) {
+        const float step = std::min(10.f * pw::Time::deltaTime(), distance);
+        _mtransform->setPosition(from + (to - from) / distance * step);
+        // Screen-up stays the wheel's forward axis, as in play.
+        _mtransform->lookAt(to, {0, 0, 1});
+        return;
+    }
+    // Re-triggering a clip restarts it, so the box is told once; later frames keep it open.
+    if (arrived_) return;
+    arrived_ = true;
+    WheelController* wheel = WheelController::Instance.get();
+    if (!wheel || !wheel->_Treasure) return;
+    // The box's own opening behaviour starts with its "TreasureOpen" trigger.
+    if (auto* animator = wheel->_Treasure->getComponent<pw::Animator>()) {
+        animator->setEnabled(true);
+        animator->setTrigger("TreasureOpen");
+    }
+}
