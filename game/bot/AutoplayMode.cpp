@@ -1,0 +1,87 @@
+#include "game/bot/AutoplayMode.h"
+
+#include "engine/object/World.h"
+#include "engine/platform/App.h"
+#include "game/bot/Bot.h"
+#include "game/bot/BotRunner.h"
+#include "game/core/GameLevelState.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kLastLevel = GameLevelState::TOTALLEVELS - 1;
+
+/// The whole number given to --name, within [lowest, highest]; a message and
+/// nothing when it is missing or out of range.
+std::optional<int> numberFlag(const pw::Settings& s, const char* name, int fallback, int lowest, int highest) {
+    auto it = s.extra.find(name);
+    if (it == s.extra.end()) return fallback;
+    const std::string& text = it->second;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
+        std::fprintf(stderr, "pinwheel: --%s needs a whole number from %d to %d, not \"%s\"\n", name, lowest,
+                     highest, text.c_str());
+        return std::nullopt;
+    }
+    return value;
+}
+
+void printResult(const LevelResult& r) {
+    if (r.cleared)
+        std::printf("level %d cleared in %d attempts\n", r.level, r.attempts);
+    else
+        std::printf("level %d not cleared after %d attempts\n", r.level, r.attempts);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int autoplayMode(pw::App& app) {
+    const pw::Settings& s = app.settings();
+    const auto attempts = numberFlag(s, "attempts", 10, 1, 1000);
+    const auto level = numberFlag(s, "level", 0, 1, kLastLevel);
+    const auto from = numberFlag(s, "from", 1, 1, kLastLevel);
+    const auto to = numberFlag(s, "to", kLastLevel, 1, kLastLevel);
+    if (!attempts || !level || !from || !to) return pw::kExitUsage;
+    const bool allLevels = s.hasExtra("all-levels");
+    if (allLevels && s.hasExtra("level")) {
+        std::fprintf(stderr, "pinwheel: --level and --all-levels cannot run together\n");
+        return pw::kExitUsage;
+    }
+    if (*from > *to) {
+        std::fprintf(stderr, "pinwheel: --from %d comes after --to %d\n", *from, *to);
+        return pw::kExitUsage;
+    }
+
+    RunnerOptions options;
+    options.maxAttempts = *attempts;
+    options.seed = s.seed;
+    // Every throw and its forecast in the log, for tuning the bot.
+    options.verbose = std::getenv("PINWHEEL_BOT_VERBOSE") != nullptr;
+    BotRunner runner(app.world(), [&app] { return app.frame(); }, options);
+
+    if (*level > 0) {
+        const LevelResult r = runner.playLevel(*level);
+        printResult(r);
+        return r.cleared ? pw::kExitOk : pw::kExitFailure;
+    }
+    if (allLevels) {
+        int cleared = 0;
+        for (int n = *from; n <= *to && !runner.windowClosed(); ++n) {
+            const LevelResult r = runner.playLevel(n);
+            printResult(r);
+            cleared += r.cleared ? 1 : 0;
+        }
+        const int total = *to - *from + 1;
+        std::printf("%d/%d levels cleared\n", cleared, total);
+        return cleared == total ? pw::kExitOk : pw::kExitFailure;
+    }
+    runner.playOn(s.frames, app.platform().hasGraphics() ? 2.f : 0.f);
+    return pw::kExitOk;
+}

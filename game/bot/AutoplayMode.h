@@ -1,0 +1,23 @@
+#pragma once
+// `pinwheel --autoplay`: the solver bot plays.
+//
+//   --autoplay                         plays on from the saved progress, on
+//                                      screen (or headless with --frames)
+//   --autoplay --level N               plays level N from its first wheel,
+//                                      a fresh attempt after each failure;
+//                                      prints "level N cleared in K attempts"
+//                                      (exit 0) or "level N not cleared after
+//                                      K attempts" (exit 1)
+//   --autoplay --all-levels            every level (or --from A --to B), one
+//                                      line each and "M/T levels cleared";
+//                                      exit 0 only when all are cleared
+//   --attempts K                       attempts per level (default 10)
+//
+// --level sets the unlocked level in the data folder in use, so it is meant
+// with --data. Headless runs go as fast as the machine allows.
+namespace pw {
+class App;
+}
+
+/// The mode's entry point (its row in main()'s table).
+int autoplayMode(pw::App& app);

@@ -1,0 +1,305 @@
+#include "game/bot/BotModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace bot {
+
+namespace {
+
+constexpr float kDegrees = 180.f / std::numbers::pi_v<float>;
+
+/// A draw due within this much of a frame's clock is made in that frame.
+constexpr double kDueSlack = 1e-7;
+
+}  // namespace
+
+float wrap360(float a) {
+    a = std::fmod(a, 360.f);
+    if (a < 0) a += 360.f;
+    return a >= 360.f ? 0.f : a;
+}
+
+float angleDelta(float a, float b) {
+    float d = wrap360(a - b);
+    return d >= 180.f ? d - 360.f : d;
+}
+
+Timeline planFrames(const Clockwork& clock, int frames) {
+    Timeline t;
+    t.frameDelta = clock.frameDelta;
+    t.fixedDelta = clock.fixedDelta;
+    t.stepFrame.push_back(-1);
+    // The frame loop keeps time − fixedTime in its accumulator and runs a
+    // step whenever a whole step has built up.
+    double acc = clock.time - clock.fixedTime;
+    double now = clock.time;
+    const double step = double(clock.fixedDelta);
+    for (int j = 0; j < frames; ++j) {
+        now += double(clock.frameDelta);
+        acc += double(clock.frameDelta);
+        for (int n = 0; acc + 1e-9 >= step && n < 20; ++n) {
+            acc -= step;
+            t.stepFrame.push_back(j);
+        }
+        t.frameTime.push_back(now);
+        if (j == 0) t.releaseStep = t.steps();
+    }
+    return t;
+}
+
+std::vector<float> simulateTurn(WheelMotion motion, const Timeline& timeline,
+                                const std::vector<std::pair<double, float>>& draws, int slowDownFrame) {
+    std::vector<float> turn(size_t(timeline.steps()) + 1, 0.f);
+    std::vector<bool> drawn(draws.size(), false);
+    float angle = 0;
+    int s = 1;
+    const int frames = int(timeline.frameTime.size());
+    for (int j = 0; j < frames; ++j) {
+        for (; s <= timeline.steps() && timeline.stepFrame[size_t(s)] == j; ++s) {
+            const float omega =
+                motion.autoHit ? kAutoHitSpeed : (motion.speed + kSpeedFloor) * motion.direction;
+            angle += omega * timeline.fixedDelta;
+            turn[size_t(s)] = angle;
+        }
+        if (!motion.autoHit) {
+            const float dt = timeline.frameDelta;
+            if (motion.slowDownLeft > 0) {
+                motion.slowDownLeft -= dt;
+                motion.speed -= motion.speed * dt;
+            } else {
+                motion.speed = motion.wheelSpeed;
+            }
+        }
+        // The frame's delayed calls, after its updates.
+        for (size_t k = 0; k < draws.size(); ++k)
+            if (!drawn[k] && draws[k].first <= timeline.frameTime[size_t(j)] + kDueSlack) {
+                drawn[k] = true;
+                motion.direction = draws[k].second;
+            }
+        // Any slow-down long enough to outlast the flight acts the same.
+        if (j == slowDownFrame && motion.slowDownLeft <= 0) motion.slowDownLeft = 3.f;
+    }
+    return turn;
+}
+
+std::vector<Scenario> wheelScenarios(const WheelMotion& motion, const WheelEvents& events,
+                                     const Timeline& timeline) {
+    std::vector<double> due;
+    const double start = timeline.frameTime.empty() ? 0 : timeline.frameTime.front() - timeline.frameDelta;
+    const double end = timeline.frameTime.empty() ? 0 : timeline.frameTime.back() + kDueSlack;
+    if (!motion.autoHit)
+        for (double d : events.directionDraws)
+            if (d > start - kDueSlack && d <= end) due.push_back(d);
+    // More than a few draws in one flight does not happen with sane periods;
+    // the later ones are taken as keeping the direction.
+    if (due.size() > 4) due.resize(4);
+
+    std::vector<std::pair<int, double>> slowDowns{{-1, 1.0}};
+    if (events.slowDowns && !motion.autoHit) {
+        const int frames = int(timeline.frameTime.size());
+        slowDowns = {{-1, 0.8}, {0, 0.1}, {std::max(1, frames / 3), 0.1}};
+    }
+
+    std::vector<Scenario> out;
+    const unsigned combos = 1u << due.size();
+    for (unsigned mask = 0; mask < combos; ++mask) {
+        std::vector<std::pair<double, float>> draws;
+        for (size_t k = 0; k < due.size(); ++k) draws.emplace_back(due[k], (mask >> k) & 1u ? -1.f : 1.f);
+        for (const auto& [frame, weight] : slowDowns) {
+            Scenario sc;
+            sc.turn = simulateTurn(motion, timeline, draws, frame);
+            sc.weight = weight / double(combos);
+            out.push_back(std::move(sc));
+        }
+    }
+    return out;
+}
+
+float tipAfter(const Flight& flight, const Timeline& timeline, int m) {
+    return flight.tipStart - flight.speed * timeline.fixedDelta * float(m);
+}
+
+namespace {
+
+/// The part whose sector holds `angle` after `turn`, and the offset of
+/// `angle` from that part's middle.
+int partAt(const Shot& shot, float turn, float angle, float& offset) {
+    int best = -1;
+    float bestAbs = 1e9f;
+    for (size_t i = 0; i < shot.parts.size(); ++i) {
+        const float d = angleDelta(angle, shot.parts[i].angle + turn);
+        if (std::abs(d) < bestAbs) {
+            bestAbs = std::abs(d);
+            best = int(i);
+            offset = d;
+        }
+    }
+    return best;
+}
+
+/// The neighbour of part i on the side `sign` (+1: larger angles).
+int neighbour(const Shot& shot, int i, float sign) {
+    const float step = 360.f / float(shot.parts.size());
+    const float want = shot.parts[size_t(i)].angle + sign * step;
+    int best = -1;
+    float bestAbs = 1e9f;
+    for (size_t j = 0; j < shot.parts.size(); ++j) {
+        if (int(j) == i) continue;
+        const float d = std::abs(angleDelta(shot.parts[j].angle, want));
+        if (d < bestAbs) {
+            bestAbs = d;
+            best = int(j);
+        }
+    }
+    return best;
+}
+
+bool landsIn(const PartView& p) { return p.present && p.acceptable; }
+
+/// Degrees the strike point at `offset` from part i's middle keeps from an
+/// edge whose neighbour would fail the pin (a large value when both
+/// neighbours take pins too).
+float clearanceIn(const Shot& shot, int i, float offset) {
+    const float half = 180.f / float(shot.parts.size());
+    float clear = 360.f;
+    // offset > 0: the strike point lies towards larger angles.
+    const int up = neighbour(shot, i, 1.f), down = neighbour(shot, i, -1.f);
+    if (up < 0 || !landsIn(shot.parts[size_t(up)])) clear = std::min(clear, half - offset);
+    if (down < 0 || !landsIn(shot.parts[size_t(down)])) clear = std::min(clear, half + offset);
+    return clear;
+}
+
+bool hitsStuckPin(const Shot& shot, const Flight& f, float tip, float turn, const Margins& margins) {
+    for (const StuckPin& p : shot.pins) {
+        if (tip > p.outerRadius + p.halfWidth || tip + f.length < p.innerRadius) continue;
+        const float r = std::max({tip, p.innerRadius, 0.3f});
+        const float limit = std::atan((p.halfWidth + f.halfWidth) / r) * kDegrees + margins.pin;
+        if (std::abs(angleDelta(p.angle + turn, kStrikeAngle)) < limit) return true;
+    }
+    return false;
+}
+
+bool hitsObstacle(const Shot& shot, const Flight& f, float tip, int frame, const Margins& margins) {
+    for (const ObstacleTrack& o : shot.obstacles) {
+        if (o.angle.empty() || o.radius <= 0) continue;
+        if (tip > o.radius + o.halfSize + margins.obstacle || tip + f.length < o.radius - o.halfSize - margins.obstacle)
+            continue;
+        const size_t j = std::min(size_t(std::max(frame, 0)), o.angle.size() - 1);
+        const float reach = std::min(1.f, (o.halfSize + f.halfWidth + margins.obstacle) / o.radius);
+        const float limit = std::asin(reach) * kDegrees;
+        if (std::abs(angleDelta(o.angle[j], kStrikeAngle)) - o.spread[j] < limit) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Outcome predictThrow(const Shot& shot, const Timeline& timeline, const std::vector<float>& turn,
+                     const Margins& margins) {
+    Outcome out;
+    if (shot.parts.empty()) {
+        out.danger = "part";
+        return out;
+    }
+    const Flight& f = shot.flight;
+    const int flightSteps = timeline.steps() - timeline.releaseStep;
+    const float pinAngle = [&] {
+        // The pin's own half-width seen at the outer face.
+        float r = 1;
+        for (const PartView& p : shot.parts) r = std::min(r, std::max(p.outerRadius, 0.3f));
+        return std::atan(f.halfWidth / r) * kDegrees;
+    }();
+
+    int contact = -1;
+    for (int m = 1; m <= flightSteps; ++m) {
+        const int s = timeline.releaseStep + m;
+        const float tip = tipAfter(f, timeline, m);
+        const float t = turn[size_t(s)];
+        if (hitsStuckPin(shot, f, tip, t, margins)) {
+            out.danger = "pin";
+            out.contactStep = s;
+            return out;
+        }
+        if (hitsObstacle(shot, f, tip, timeline.stepFrame[size_t(s)], margins)) {
+            out.danger = "obstacle";
+            out.contactStep = s;
+            return out;
+        }
+        if (contact >= 0) {
+            if (m > contact + 1) break;
+            continue;
+        }
+        float offset = 0;
+        const int i = partAt(shot, t, kStrikeAngle, offset);
+        const PartView& p = shot.parts[size_t(i)];
+        const float face = p.outerRadius / std::max(std::cos(offset / kDegrees), 0.2f);
+        if (tip <= face + f.contactBias) {
+            if (!p.present) {
+                out.danger = "gap";
+                out.contactStep = s;
+                return out;
+            }
+            contact = m;
+        }
+    }
+    if (contact < 0) {
+        out.danger = "gap";  // nothing met within the planned frames
+        return out;
+    }
+
+    // The contact may come a step earlier or later than planned: the same
+    // part must take the pin at each, clear of its failing edges.
+    out.contactStep = timeline.releaseStep + contact;
+    float clearance = 360.f;
+    int part = -1;
+    for (int m = std::max(1, contact - 1); m <= std::min(flightSteps, contact + 1); ++m) {
+        float offset = 0;
+        const int i = partAt(shot, turn[size_t(timeline.releaseStep + m)], kStrikeAngle, offset);
+        if (part >= 0 && i != part) {
+            // Sliding into the neighbour is fine when that one takes pins too.
+            if (!landsIn(shot.parts[size_t(i)])) {
+                out.danger = shot.parts[size_t(i)].present ? "part" : "gap";
+                out.part = i;
+                return out;
+            }
+        }
+        if (part < 0) part = i;
+        if (!landsIn(shot.parts[size_t(i)])) {
+            out.danger = shot.parts[size_t(i)].present ? "part" : "gap";
+            out.part = i;
+            return out;
+        }
+        clearance = std::min(clearance, clearanceIn(shot, i, offset) - pinAngle);
+    }
+    out.part = part;
+    out.clearance = clearance;
+    if (clearance < margins.edge) {
+        out.danger = "edge";
+        return out;
+    }
+    out.lands = true;
+    return out;
+}
+
+Verdict judgeThrow(const Shot& shot, const Timeline& timeline, const std::vector<Scenario>& scenarios,
+                   const Margins& margins) {
+    Verdict v;
+    v.safe = !scenarios.empty();
+    double likeliest = -1;
+    for (const Scenario& sc : scenarios) {
+        const Outcome o = predictThrow(shot, timeline, sc.turn, margins);
+        if (o.lands)
+            v.landWeight += sc.weight;
+        else
+            v.safe = false;
+        if (sc.weight > likeliest) {
+            likeliest = sc.weight;
+            v.likely = o;
+        }
+    }
+    return v;
+}
+
+}  // namespace bot

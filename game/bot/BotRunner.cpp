@@ -1,0 +1,116 @@
+#include "game/bot/BotRunner.h"
+
+#include "engine/object/World.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Random.h"
+#include "game/bot/Bot.h"
+#include "game/core/GameLevelState.h"
+#include "game/core/Prefs.h"
+#include "game/play/GameManager.h"
+#include "game/play/Levelhandler.h"
+#include "game/scenes/GamePlayScene.h"
+
+#include <cstdio>
+#include <limits>
+
+BotRunner::BotRunner(pw::World& world, std::function<bool()> frame, RunnerOptions options)
+    : world_(world), frame_(std::move(frame)), options_(options), bot_(std::make_unique<Bot>(world)) {
+    bot_->verbose = options.verbose;
+}
+
+BotRunner::~BotRunner() = default;
+
+uint32_t BotRunner::seedFor(uint32_t base, int level, int attempt) {
+    return base + uint32_t(level) * 1000u + uint32_t(attempt);
+}
+
+BotRunner::End BotRunner::attemptState() const {
+    const GameManager* gm = GameManager::Instance.get();
+    // The revive offer: the bot declines it, which fails the attempt.
+    if (gm && gm->_GameScreens.Revive && gm->_GameScreens.Revive->activeSelf()) return End::Failed;
+    const Levelhandler* flow = Levelhandler::_Instance.get();
+    if (!flow || !flow->gameOverHappened()) return End::Running;
+    // A failed attempt sends the level back to its first wheel; a won one
+    // ends with its last wheel counted.
+    return GameLevelState::currentSubLevel == 0 ? End::Failed : End::Cleared;
+}
+
+void BotRunner::startAttempt(int level, uint32_t seed) {
+    if (level > 0) Prefs::setUnlockedLevel(level);
+    // A fresh attempt: no pins counted from the last one (a declined revive
+    // leaves them counted).
+    GameLevelState::pinSubCount = 0;
+    pw::Random::seed(seed);
+    world_.loadSceneNow(kGamePlaySceneName);
+    bot_->sceneChanged();
+}
+
+BotRunner::End BotRunner::runAttempt(long& framesLeft) {
+    long landings = bot_->stats().landings;
+    double lastProgress = world_.clock().time;
+    for (;;) {
+        if (framesLeft == 0) return End::Running;
+        bot_->beforeFrame();
+        if (!frame_()) {
+            closed_ = true;
+            return End::Running;
+        }
+        if (framesLeft > 0) --framesLeft;
+        bot_->afterFrame();
+        const End end = attemptState();
+        if (end != End::Running) return end;
+        if (bot_->stats().landings != landings) {
+            landings = bot_->stats().landings;
+            lastProgress = world_.clock().time;
+        }
+        if (world_.clock().time - lastProgress > options_.stallSeconds) {
+            pw::log::warn("bot: level {} wheel {} stalled: no landing for {} s", GameLevelState::currentLevel,
+                          GameLevelState::currentSubLevel, options_.stallSeconds);
+            return End::Failed;
+        }
+    }
+}
+
+LevelResult BotRunner::playLevel(int level) {
+    LevelResult result;
+    result.level = level;
+    const double start = world_.clock().time;
+    long unlimited = -1;
+    while (result.attempts < options_.maxAttempts && !closed_) {
+        ++result.attempts;
+        startAttempt(level, seedFor(options_.seed, level, result.attempts));
+        const End end = runAttempt(unlimited);
+        if (end == End::Cleared) {
+            result.cleared = true;
+            break;
+        }
+    }
+    result.simulatedSeconds = world_.clock().time - start;
+    const Bot::Stats& stats = bot_->stats();
+    pw::log::info("bot: level {}: {} throws, {} pins lost, {} risky throws so far; {:.1f} s played", level,
+                  stats.throws, stats.failures, stats.riskyThrows, result.simulatedSeconds);
+    return result;
+}
+
+void BotRunner::playOn(long maxFrames, float pauseSeconds) {
+    if (Prefs::unlockedLevel() < 1) Prefs::OnInitialize();
+    long framesLeft = maxFrames > 0 ? maxFrames : -1;
+    int attempt = 0;
+    int level = 0;
+    while (!closed_ && framesLeft != 0) {
+        const int next = Prefs::unlockedLevel();
+        attempt = next == level ? attempt + 1 : 1;
+        level = next;
+        startAttempt(0, seedFor(options_.seed, level, attempt));
+        const End end = runAttempt(framesLeft);
+        if (end == End::Cleared) {
+            std::printf("level %d cleared in %d attempts\n", GameLevelState::currentLevel, attempt);
+            std::fflush(stdout);
+        }
+        // Let the end of the attempt play out on screen before the next.
+        for (int i = 0; i < int(pauseSeconds * 60) && framesLeft != 0 && !closed_; ++i) {
+            if (!frame_()) closed_ = true;
+            if (framesLeft > 0) --framesLeft;
+        }
+    }
+}
