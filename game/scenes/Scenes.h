@@ -8,6 +8,6 @@ class World;
 }
 
 /// The scene a run starts in.
-inline constexpr const char* kFirstScene = "Sample";
+inline constexpr const char* kFirstScene = "GamePlayScene";
 
 void registerGameScenes(pw::World& world);

@@ -78,7 +78,7 @@ TEST_F(Program, AHeadlessScriptDumpsTheSampleScene) {
         write("run.txt", "# the sample scene turns\nframes 10\ntap 360 640\nkey back\nseconds 1\ndump " +
                              snapshot.string() + "\n");
     const Result r =
-        run({"--headless", "--seed", "5", "--data", (dir / "data").string(), "--script", script});
+        run({"--headless", "--scene", "Sample", "--seed", "5", "--data", (dir / "data").string(), "--script", script});
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::ifstream in(snapshot);
