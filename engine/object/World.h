@@ -125,10 +125,6 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    /// Hooks run when the World is about to destroy an object (systems that
-    /// keep per-object data use it); rarely needed.
-    std::function<void(GameObject&)> onObjectDestroyed;
-
 private:
     friend class GameObject;
     friend class Component;
