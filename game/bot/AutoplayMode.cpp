@@ -7,8 +7,8 @@
 #include "game/core/GameLevelState.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -18,7 +18,8 @@ constexpr int kLastLevel = GameLevelState::TOTALLEVELS - 1;
 
 /// The whole number given to --name, within [lowest, highest]; a message and
 /// nothing when it is missing or out of range.
-std::optional<int> numberFlag(const pw::Settings& s, const char* name, int fallback, int lowest, int highest) {
+std::optional<int> numberFlag(const pw::Settings& s, const char* name, int fallback, int lowest,
+                              int highest) {
     auto it = s.extra.find(name);
     if (it == s.extra.end()) return fallback;
     const std::string& text = it->second;
@@ -64,7 +65,8 @@ int autoplayMode(pw::App& app) {
     options.seed = s.seed;
     // Every throw and its forecast in the log, for tuning the bot.
     options.verbose = std::getenv("PINWHEEL_BOT_VERBOSE") != nullptr;
-    BotRunner runner(app.world(), [&app] { return app.frame(); }, options);
+    BotRunner runner(
+        app.world(), [&app] { return app.frame(); }, options);
 
     if (*level > 0) {
         const LevelResult r = runner.playLevel(*level);

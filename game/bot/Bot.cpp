@@ -41,9 +41,13 @@ Patience patienceAfter(float seconds) {
     return p;
 }
 
-float planarDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float planarDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
-bool hasPowerUp(GameObject& part) { return part.transform().find("CoinHolder/PowerObj(Clone)") != nullptr; }
+bool hasPowerUp(GameObject& part) {
+    return part.transform().find("CoinHolder/PowerObj(Clone)") != nullptr;
+}
 
 /// The coming direction draws of a wheel set up at `setUp` with period `period`,
 /// due the way the engine's repeated calls fall due.
@@ -59,6 +63,9 @@ std::vector<double> directionDraws(double setUp, float period, double from, doub
 }  // namespace
 
 void Bot::sceneChanged() {
+    rings_.clear();
+    ringsFoundAt_ = -1000;
+    judgedPin_ = {};
     wheelId_ = {};
     setUpSeen_ = false;
     waitingPinId_ = {};
@@ -85,35 +92,77 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     Levelhandler* flow = Levelhandler::_Instance.get();
     WheelController* wheel = WheelController::Instance.get();
     GameObject* pin = flow ? flow->waitingPin() : nullptr;
-    if (!flow || !wheel || !pin || !wheel->isActiveAndEnabled() || !GameLevelState::wheelProprties) return false;
+    if (!flow || !wheel || !pin || !wheel->isActiveAndEnabled() || !GameLevelState::wheelProprties)
+        return false;
     const WheelProprties& def = *GameLevelState::wheelProprties;
     const pw::Transform& wheelT = wheel->transform();
     const glm::vec3 centre = wheelT.position();
 
-    const bool coloured = !def.Colours.empty();
-    const bool hitCount = !coloured && def.PinHitCount > 0;
-    const glm::vec4 pinColour =
-        pin->transform().childCount() > 0 ? PartLooks::colourOf(pin->transform().child(0)->gameObject()) : glm::vec4(1);
-
     const int n = int(wheel->_Parts.size());
     if (n == 0) return false;
-    anyTarget = false;
+
+    // Which parts take this pin, and the pins already in the wheel, change
+    // only when a pin lands, which brings a new waiting pin: worked out once
+    // per waiting pin.
+    if (pin->id() != judgedPin_) {
+        judgedPin_ = pin->id();
+        const bool coloured = !def.Colours.empty();
+        const bool hitCount = !coloured && def.PinHitCount > 0;
+        const glm::vec4 pinColour = pin->transform().childCount() > 0
+                                        ? PartLooks::colourOf(pin->transform().child(0)->gameObject())
+                                        : glm::vec4(1);
+        partPresent_.assign(size_t(n), false);
+        partTakesPin_.assign(size_t(n), false);
+        int targets = 0;
+        int powerUpPart = -1;
+        for (int i = 0; i < n; ++i) {
+            GameObject* part = wheel->_Parts[size_t(i)].get();
+            const RingPart* ring = part ? part->getComponent<RingPart>() : nullptr;
+            const bool present = part && ring && part->activeInHierarchy();
+            bool takes = false;
+            if (present && hitCount)
+                takes = true;
+            else if (present && !ring->_HasCollided)
+                takes = !coloured || PartLooks::sameColour(PartLooks::colourOf(*part), pinColour) ||
+                        hasPowerUp(*part);
+            partPresent_[size_t(i)] = present;
+            partTakesPin_[size_t(i)] = takes;
+            if (!takes) continue;
+            ++targets;
+            if (hasPowerUp(*part)) powerUpPart = i;
+        }
+        // The power-up last: once it runs, pins fly at a fixed rhythm that
+        // can miss the same parts lap after lap, and the bot may not throw
+        // meanwhile. Taken with the wheel's last pin it ends with the wheel.
+        if (powerUpPart >= 0 && targets > 1) {
+            partTakesPin_[size_t(powerUpPart)] = false;
+            --targets;
+        }
+        anyTarget_ = targets > 0;
+
+        stuckPins_.clear();
+        auto collectPins = [&](auto&& self, const pw::Transform& t) -> void {
+            for (const pw::Transform* c : t.children()) {
+                if (!c->gameObject().activeInHierarchy()) continue;
+                if (c->gameObject().compareTag("pin")) stuckPins_.emplace_back(&c->gameObject());
+                self(self, *c);
+            }
+        };
+        collectPins(collectPins, wheelT);
+    }
+    anyTarget = anyTarget_;
+
     shot.parts.clear();
     for (int i = 0; i < n; ++i) {
         bot::PartView view;
         GameObject* part = wheel->_Parts[size_t(i)].get();
-        const RingPart* ring = part ? part->getComponent<RingPart>() : nullptr;
-        view.present = part && ring && part->activeInHierarchy();
+        view.present = partPresent_[size_t(i)] && part;
+        view.acceptable = view.present && partTakesPin_[size_t(i)];
         if (view.present) {
             view.angle = angleAroundCentre(centre, part->transform().position());
             const float scale = part->transform().lossyScale().z;
             if (scale < kGrownIn) return false;  // still growing in
             view.outerRadius = kPartOuterRadius * scale;
-            if (hitCount)
-                view.acceptable = true;
-            else if (!ring->_HasCollided)
-                view.acceptable =
-                    !coloured || PartLooks::sameColour(PartLooks::colourOf(*part), pinColour) || hasPowerUp(*part);
         } else {
             // Where the part stood: its group's turn about the wheel's axis.
             const glm::quat groupTurn = pw::eulerToQuat({0, float(i) * 360.f / float(n), 0});
@@ -121,44 +170,22 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
         }
         shot.parts.push_back(view);
     }
-    // The power-up last: once it runs, pins fly at a fixed rhythm that can
-    // miss the same parts lap after lap, and the bot may not throw meanwhile.
-    // Taken with the wheel's last pin it ends with the wheel at once.
-    int targets = 0;
-    int powerUpPart = -1;
-    for (int i = 0; i < n; ++i) {
-        if (!shot.parts[size_t(i)].present || !shot.parts[size_t(i)].acceptable) continue;
-        ++targets;
-        if (hasPowerUp(*wheel->_Parts[size_t(i)])) powerUpPart = i;
-    }
-    if (powerUpPart >= 0 && targets > 1) {
-        shot.parts[size_t(powerUpPart)].acceptable = false;
-        --targets;
-    }
-    anyTarget = targets > 0;
 
     // Pins stuck in the wheel (thrown or pre-placed).
     shot.pins.clear();
-    std::vector<const pw::Transform*> stuckPins;
-    auto collectPins = [&](auto&& self, const pw::Transform& t) -> void {
-        for (const pw::Transform* c : t.children()) {
-            if (!c->gameObject().activeInHierarchy()) continue;
-            if (c->gameObject().compareTag("pin")) stuckPins.push_back(c);
-            self(self, *c);
-        }
-    };
-    collectPins(collectPins, wheelT);
-    for (const pw::Transform* pinT : stuckPins) {
-        const pw::Transform& t = *pinT;
+    for (const auto& stuck : stuckPins_) {
+        if (!stuck || stuck.get() == pin) continue;
+        const pw::Transform& t = stuck->transform();
         const glm::vec3 scale = t.lossyScale();
         const glm::vec3 half = t.forward() * (kPinLength * 0.5f * std::abs(scale.z));
-        const float a = planarDistance(t.position() + half, centre), b = planarDistance(t.position() - half, centre);
-        bot::StuckPin stuck;
-        stuck.angle = angleAroundCentre(centre, t.position());
-        stuck.innerRadius = std::min(a, b);
-        stuck.outerRadius = std::max(a, b);
-        stuck.halfWidth = kPinWidth * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
-        shot.pins.push_back(stuck);
+        const float a = planarDistance(t.position() + half, centre),
+                    b = planarDistance(t.position() - half, centre);
+        bot::StuckPin view;
+        view.angle = angleAroundCentre(centre, t.position());
+        view.innerRadius = std::min(a, b);
+        view.outerRadius = std::max(a, b);
+        view.halfWidth = kPinWidth * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+        shot.pins.push_back(view);
     }
 
     // The flight of the waiting pin.
@@ -182,10 +209,22 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     // Obstacle rings, frame by frame while the pin flies.
     shot.obstacles.clear();
     const float dt = 1.f / 60.f;
-    const std::vector<ObstacleController*> rings =
-        def.hasObstacles() ? world_.findObjectsOfType<ObstacleController>() : std::vector<ObstacleController*>{};
-    for (ObstacleController* ring : rings) {
-        if (!ring->isActiveAndEnabled()) continue;
+    // Every ring counts, not only the current wheel's: a wheel that removes
+    // its landed parts leaves its rings turning around the next wheel.
+    const long frame = world_.clock().frameCount;
+    bool stale = frame - ringsFoundAt_ >= 30 || frame - wheelSeenAt_ < 90;
+    for (const auto& ring : rings_) stale = stale || !ring;
+    if (stale) {
+        rings_.clear();
+        // The rings live under their creator, found by its tag.
+        for (GameObject* creator : world_.findAllWithTag("ObstaclesCreator"))
+            for (ObstacleController* ring : creator->getComponentsInChildren<ObstacleController>())
+                rings_.emplace_back(ring);
+        ringsFoundAt_ = frame;
+    }
+    for (const auto& handle : rings_) {
+        ObstacleController* ring = handle.get();
+        if (!ring || !ring->isActiveAndEnabled()) continue;
         const ObstacleController::RingState state = ring->ringState();
         if (state.bodies.empty()) continue;
         float fastest = 0;
@@ -249,8 +288,9 @@ void Bot::beforeFrame() {
     if (!readShot(shot, motion, events, anyTarget)) return;
     ++framesWaited_;
     const float waited = float(framesWaited_) / 60.f;
-    const bot::Timeline timeline = planFrames(
-        bot::Clockwork{world_.clock().time, world_.clock().fixedTime, 1.f / 60.f, world_.clock().fixedDeltaTime}, kPlannedFrames);
+    const bot::Timeline timeline = planFrames(bot::Clockwork{world_.clock().time, world_.clock().fixedTime,
+                                                             1.f / 60.f, world_.clock().fixedDeltaTime},
+                                              kPlannedFrames);
     const std::vector<bot::Scenario> scenarios = wheelScenarios(motion, events, timeline);
     const Patience patience = patienceAfter(waited);
     const bot::Verdict verdict = judgeThrow(shot, timeline, scenarios, patience.margins);
@@ -286,12 +326,16 @@ void Bot::beforeFrame() {
     flightStartStep_ = world_.clock().fixedStepCount;
     predictedContact_ = verdict.likely.contactStep;
     predictedPart_ = verdict.likely.part;
-    lastTip_ = shot.flight.tipStart;
+    lastTip_ = launchTip_ = shot.flight.tipStart;
     lastTipStep_ = -1;
+    firstMovingStep_ = -1;
+    measuredSpeed_ = 0;
     if (verbose)
-        pw::log::info("bot: throw at part {} (clearance {:.1f}, lands {:.2f}, contact step {}, waited {:.2f} s)",
-                      verdict.likely.part, verdict.likely.clearance, verdict.landWeight, verdict.likely.contactStep,
-                      waited);
+        pw::log::info(
+            "bot: throw at part {} (clearance {:.1f}, lands {:.2f}, contact step {}, waited {:.2f} s; "
+            "tip {:.3f}, {:.2f} u/s, bias {:.3f})",
+            verdict.likely.part, verdict.likely.clearance, verdict.landWeight, verdict.likely.contactStep,
+            waited, shot.flight.tipStart, shot.flight.speed, shot.flight.contactBias);
 }
 
 bool Bot::landedSince() const {
@@ -314,19 +358,41 @@ void Bot::watchFlight() {
     const long stepsNow = world_.clock().fixedStepCount;
     const long steps = stepsNow - flightStartStep_;
     if (handler && handler->collided()) {
+        if (measuredSpeed_ > 0) calibration_.speed = measuredSpeed_;
         // The contact came in one of this frame's steps.
         const bool landed = landedSince();
         landed ? ++stats_.landings : ++stats_.failures;
-        if (verbose)
-            pw::log::info("bot: pin {} after {} steps (forecast {}), part {}", landed ? "landed" : "failed", steps,
-                          predictedContact_, predictedPart_);
-        // The contact fell in (previous steps, steps]; nudge the forecast
-        // towards it when it lies outside.
+        if (verbose) {
+            // A failure leaves its red burst under what the pin struck.
+            std::string struck;
+            if (!landed)
+                if (GameObject* burst = world_.find("PinHitRed(Clone)");
+                    burst && burst->transform().parent()) {
+                    const GameObject& what = burst->transform().parent()->gameObject();
+                    struck = " on " + what.name() + " [" + what.tag() + "] at angle " +
+                             std::to_string(angleAroundCentre(glm::vec3(0), what.transform().position())) +
+                             " radius " +
+                             std::to_string(planarDistance(what.transform().position(), glm::vec3(0)));
+                }
+            pw::log::info("bot: pin {} after {} steps (forecast {}), part {}{}", landed ? "landed" : "failed",
+                          steps, predictedContact_, predictedPart_, struck);
+        }
+        // A landing's contact fell in (previous steps, steps]; nudge the
+        // forecast towards it when it lies outside. (A failure may have met
+        // an obstacle or a pin on the way and says nothing about the face.)
+        if (!landed) {
+            flying_ = {};
+            inFlight_ = false;
+            return;
+        }
         ++calibration_.contactsSeen;
         const long before = lastTipStep_ >= 0 ? lastTipStep_ : 0;
-        const float stepLength = calibration_.speed > 0 ? calibration_.speed * world_.clock().fixedDeltaTime : 0.2f;
-        if (predictedContact_ > steps) calibration_.contactBias += 0.5f * stepLength;
-        else if (predictedContact_ <= before) calibration_.contactBias -= 0.5f * stepLength;
+        const float stepLength =
+            calibration_.speed > 0 ? calibration_.speed * world_.clock().fixedDeltaTime : 0.2f;
+        if (predictedContact_ > steps)
+            calibration_.contactBias += 0.5f * stepLength;
+        else if (predictedContact_ <= before)
+            calibration_.contactBias -= 0.5f * stepLength;
         calibration_.contactBias = std::clamp(calibration_.contactBias, -0.4f, 0.4f);
         flying_ = {};
         inFlight_ = false;
@@ -341,16 +407,23 @@ void Bot::watchFlight() {
     WheelController* wheel = WheelController::Instance.get();
     const glm::vec3 centre = wheel ? wheel->transform().position() : glm::vec3(0);
     const glm::vec3 tip =
-        pin.transform().position() + pin.transform().forward() * (playscene::kPinLength * 0.5f * pin.transform().lossyScale().z);
+        pin.transform().position() +
+        pin.transform().forward() * (playscene::kPinLength * 0.5f * pin.transform().lossyScale().z);
     const float r = planarDistance(tip, centre);
-    if (lastTipStep_ >= 0 && steps > lastTipStep_ && calibration_.speed <= 0) {
-        const float v = (lastTip_ - r) / (float(steps - lastTipStep_) * world_.clock().fixedDeltaTime);
-        if (v > 0.5f) calibration_.speed = v;
+    // Measured between two frames of free flight (the first step after the
+    // release may still be getting under way), over a few steps.
+    if (r < launchTip_ - 1e-3f) {
+        if (firstMovingStep_ < 0) {
+            firstMovingStep_ = steps;
+            firstMovingTip_ = r;
+        } else if (steps - firstMovingStep_ >= 3) {
+            const float v =
+                (firstMovingTip_ - r) / (float(steps - firstMovingStep_) * world_.clock().fixedDeltaTime);
+            if (v > 0.5f) measuredSpeed_ = v;
+        }
     }
-    if (r < lastTip_ - 1e-4f || lastTipStep_ < 0) {
-        lastTip_ = r;
-        lastTipStep_ = steps;
-    }
+    lastTip_ = r;
+    lastTipStep_ = steps;
     if (steps > 600) {  // lost: it never struck anything
         flying_ = {};
         inFlight_ = false;
@@ -368,6 +441,7 @@ void Bot::afterFrame() {
         if (wheel->id() != wheelId_) {
             wheelId_ = wheel->id();
             setUpSeen_ = false;
+            wheelSeenAt_ = world_.clock().frameCount;
         }
         if (!setUpSeen_ && !wheel->_EXistingWheels.empty()) {
             setUpSeen_ = true;

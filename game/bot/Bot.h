@@ -22,9 +22,12 @@
 #include <glm/vec2.hpp>
 
 #include <string>
+#include <vector>
+
+class ObstacleController;
 
 class Bot {
-public:
+  public:
     struct Stats {
         long throws = 0;
         long landings = 0;
@@ -53,7 +56,7 @@ public:
     /// Prints every throw and its forecast to the log.
     bool verbose = false;
 
-private:
+  private:
     bool readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& events, bool& anyTarget);
     glm::vec2 tapPoint() const;
     void watchFlight();
@@ -68,6 +71,17 @@ private:
     pw::ObjectId wheelId_{};
     bool setUpSeen_ = false;
     double setUpTime_ = 0;
+    long wheelSeenAt_ = 0;
+
+    // The obstacle rings in the scene, looked up again now and then.
+    std::vector<pw::Handle<ObstacleController>> rings_;
+    long ringsFoundAt_ = -1000;
+
+    // What the waiting pin may land in, worked out when it appears.
+    pw::ObjectId judgedPin_{};
+    std::vector<bool> partPresent_, partTakesPin_;
+    bool anyTarget_ = false;
+    std::vector<pw::Handle<pw::GameObject>> stuckPins_;
 
     // The pin waiting and how long the bot has waited for a good throw.
     pw::ObjectId waitingPinId_{};
@@ -82,8 +96,11 @@ private:
     long flightStartStep_ = 0;
     int predictedContact_ = 0;  // steps after the tap frame's first step
     int predictedPart_ = -1;
-    float lastTip_ = 0;
+    float lastTip_ = 0, launchTip_ = 0;
     long lastTipStep_ = 0;
+    long firstMovingStep_ = -1;
+    float firstMovingTip_ = 0;
+    float measuredSpeed_ = 0;
     bool pressed_ = false;
     glm::vec2 pressedAt_{0};
 };

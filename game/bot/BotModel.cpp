@@ -156,7 +156,9 @@ int neighbour(const Shot& shot, int i, float sign) {
     return best;
 }
 
-bool landsIn(const PartView& p) { return p.present && p.acceptable; }
+bool landsIn(const PartView& p) {
+    return p.present && p.acceptable;
+}
 
 /// Degrees the strike point at `offset` from part i's middle keeps from an
 /// edge whose neighbour would fail the pin (a large value when both
@@ -184,7 +186,8 @@ bool hitsStuckPin(const Shot& shot, const Flight& f, float tip, float turn, cons
 bool hitsObstacle(const Shot& shot, const Flight& f, float tip, int frame, const Margins& margins) {
     for (const ObstacleTrack& o : shot.obstacles) {
         if (o.angle.empty() || o.radius <= 0) continue;
-        if (tip > o.radius + o.halfSize + margins.obstacle || tip + f.length < o.radius - o.halfSize - margins.obstacle)
+        if (tip > o.radius + o.halfSize + margins.obstacle ||
+            tip + f.length < o.radius - o.halfSize - margins.obstacle)
             continue;
         const size_t j = std::min(size_t(std::max(frame, 0)), o.angle.size() - 1);
         const float reach = std::min(1.f, (o.halfSize + f.halfWidth + margins.obstacle) / o.radius);

@@ -33,8 +33,8 @@ float angleDelta(float a, float b);
 // ---- Frames and physics steps ---------------------------------------------------
 
 struct Clockwork {
-    double time = 0;         // the clock after the last frame
-    double fixedTime = 0;    // physics time simulated so far
+    double time = 0;       // the clock after the last frame
+    double fixedTime = 0;  // physics time simulated so far
     float frameDelta = 1.f / 60.f;
     float fixedDelta = 0.02f;
 };
@@ -94,10 +94,10 @@ std::vector<Scenario> wheelScenarios(const WheelMotion& motion, const WheelEvent
 // ---- What the pin may meet ----------------------------------------------------------
 
 struct PartView {
-    float angle = 0;        // where its middle is now
-    bool present = true;    // false once a removing wheel took it away
+    float angle = 0;          // where its middle is now
+    bool present = true;      // false once a removing wheel took it away
     bool acceptable = false;  // a pin striking it lands
-    float outerRadius = 1;  // its outer face's distance from the centre
+    float outerRadius = 1;    // its outer face's distance from the centre
 };
 
 struct StuckPin {
@@ -125,8 +125,8 @@ struct Flight {
 };
 
 struct Margins {
-    float edge = 3;        // degrees from a part edge beyond the pin's own width
-    float pin = 3;         // degrees from a stuck pin beyond both widths
+    float edge = 3;          // degrees from a part edge beyond the pin's own width
+    float pin = 3;           // degrees from a stuck pin beyond both widths
     float obstacle = 0.05f;  // distance from an obstacle beyond both sizes
 };
 
@@ -140,16 +140,16 @@ struct Shot {
 /// What one scenario of a throw now would do.
 struct Outcome {
     bool lands = false;
-    int part = -1;          // the part struck (−1: none)
-    int contactStep = -1;   // global step of the contact
-    float clearance = 0;    // degrees to the nearest edge that would fail
+    int part = -1;            // the part struck (−1: none)
+    int contactStep = -1;     // global step of the contact
+    float clearance = 0;      // degrees to the nearest edge that would fail
     const char* danger = "";  // what would fail it ("edge", "pin", "obstacle", "gap", "part")
 };
 
 struct Verdict {
-    bool safe = false;        // lands in every scenario
-    double landWeight = 0;    // probability of landing
-    Outcome likely;           // the outcome of the most likely scenario
+    bool safe = false;      // lands in every scenario
+    double landWeight = 0;  // probability of landing
+    Outcome likely;         // the outcome of the most likely scenario
 };
 
 /// The fate of a throw now under one scenario.

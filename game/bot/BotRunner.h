@@ -33,7 +33,7 @@ struct RunnerOptions {
 };
 
 class BotRunner {
-public:
+  public:
     /// `frame` runs one frame of the game (false: the window was closed).
     BotRunner(pw::World& world, std::function<bool()> frame, RunnerOptions options);
     ~BotRunner();
@@ -52,7 +52,7 @@ public:
     Bot& bot() { return *bot_; }
     bool windowClosed() const { return closed_; }
 
-private:
+  private:
     enum class End { Running, Cleared, Failed };
     End attemptState() const;
     void startAttempt(int level, uint32_t seed);

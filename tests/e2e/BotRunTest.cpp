@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "pinwheel"; }
+fs::path program() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "pinwheel";
+}
 
 /// The shipped levels the program plays (the test environment names the folder).
 std::string shippedAssets() {
@@ -64,7 +66,8 @@ TEST_P(BotClearsLevel, FromItsFirstWheel) {
     if (level > 1 && hasObstacleRing(level)) GTEST_SKIP() << "level " << level << " has an obstacle ring";
     const ProgramRun r = runProgram("--autoplay --level " + std::to_string(level));
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^level " + std::to_string(level) + " cleared in [0-9]+ attempts\n$")))
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex("^level " + std::to_string(level) + " cleared in [0-9]+ attempts\n$")))
         << r.out;
 }
 
@@ -74,8 +77,11 @@ INSTANTIATE_TEST_SUITE_P(FirstTwenty, BotClearsLevel, ::testing::Range(1, 21),
 TEST(BotAutoplay, FlagsOutOfRangeAreRefused) {
     struct Case {
         const char* args;
-    } cases[] = {{"--autoplay --level 0"}, {"--autoplay --level 181"}, {"--autoplay --level x"},
-                 {"--autoplay --all-levels --from 9 --to 3"}, {"--autoplay --level 3 --all-levels"},
+    } cases[] = {{"--autoplay --level 0"},
+                 {"--autoplay --level 181"},
+                 {"--autoplay --level x"},
+                 {"--autoplay --all-levels --from 9 --to 3"},
+                 {"--autoplay --level 3 --all-levels"},
                  {"--autoplay --level 3 --attempts 0"}};
     for (const Case& c : cases) EXPECT_EQ(runProgram(c.args).code, 2) << c.args;
 }
@@ -85,21 +91,27 @@ class BotClearsEveryLevel : public ::testing::TestWithParam<std::pair<int, int>>
 
 TEST_P(BotClearsEveryLevel, InTheShard) {
     const auto [from, to] = GetParam();
-    const ProgramRun r = runProgram("--autoplay --all-levels --from " + std::to_string(from) + " --to " + std::to_string(to));
+    const ProgramRun r =
+        runProgram("--autoplay --all-levels --from " + std::to_string(from) + " --to " + std::to_string(to));
     const int total = to - from + 1;
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find(std::to_string(total) + "/" + std::to_string(total) + " levels cleared\n"), std::string::npos)
+    EXPECT_NE(r.out.find(std::to_string(total) + "/" + std::to_string(total) + " levels cleared\n"),
+              std::string::npos)
         << r.out;
     for (int n = from; n <= to; ++n)
-        EXPECT_NE(r.out.find("level " + std::to_string(n) + " cleared in "), std::string::npos) << "level " << n;
+        EXPECT_NE(r.out.find("level " + std::to_string(n) + " cleared in "), std::string::npos)
+            << "level " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, BotClearsEveryLevel,
-                         ::testing::Values(std::pair{1, 30}, std::pair{31, 60}, std::pair{61, 90}, std::pair{91, 120},
-                                           std::pair{121, 150}, std::pair{151, 180}),
-                         [](const auto& info) {
-                             return "Levels" + std::to_string(info.param.first) + "To" +
-                                    std::to_string(info.param.second);
-                         });
+/// Twenty levels a shard: each shard stays well within two minutes under the sanitizers.
+std::vector<std::pair<int, int>> shards() {
+    std::vector<std::pair<int, int>> out;
+    for (int from = 1; from <= 180; from += 20) out.emplace_back(from, from + 19);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, BotClearsEveryLevel, ::testing::ValuesIn(shards()), [](const auto& info) {
+    return "Levels" + std::to_string(info.param.first) + "To" + std::to_string(info.param.second);
+});
 
 }  // namespace

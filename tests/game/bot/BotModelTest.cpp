@@ -11,7 +11,9 @@ namespace {
 using namespace bot;
 
 /// A fresh clock at a whole number of steps: 1/60 s frames run 0, 1, 1, 1, 1, 1 steps.
-Timeline freshTimeline(int frames = 30) { return planFrames(Clockwork{0, 0, 1 / 60.f, 0.02f}, frames); }
+Timeline freshTimeline(int frames = 30) {
+    return planFrames(Clockwork{0, 0, 1 / 60.f, 0.02f}, frames);
+}
 
 /// A wheel of `n` parts whose part 0 is at `angle0`, all taking pins except `held`.
 Shot wheelOf(int n, float angle0, std::vector<int> held = {}) {
@@ -26,7 +28,9 @@ Shot wheelOf(int n, float angle0, std::vector<int> held = {}) {
     return shot;
 }
 
-std::vector<float> still(const Timeline& t) { return std::vector<float>(size_t(t.steps()) + 1, 0.f); }
+std::vector<float> still(const Timeline& t) {
+    return std::vector<float>(size_t(t.steps()) + 1, 0.f);
+}
 
 TEST(BotAngles, WrapAndDelta) {
     struct Case {

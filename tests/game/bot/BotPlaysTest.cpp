@@ -6,7 +6,6 @@
 
 #include "engine/time/Random.h"
 #include "game/play/ObstacleController.h"
-#include "game/scenes/ObstacleTemplates.h"
 
 namespace {
 
@@ -19,21 +18,19 @@ struct Played {
     size_t obstacleRings = 0;  // the most rings turning at once
 };
 
-/// Plays one attempt of `level` with the bot; `withObstacles` gives the scene
-/// its obstacle creator.
-Played play(const LevelData& level, uint32_t seed, bool withObstacles = false) {
+/// Plays one attempt of `level` with the bot.
+Played play(const LevelData& level, uint32_t seed) {
     PlayScene scene;
     pw::Random::seed(seed);
     scene.start(level);
-    if (withObstacles)
-        scene.registry()._obstacleCreator = pw::Handle<pw::GameObject>(&buildObstacleCreatorTemplate(scene.world));
     Bot bot(scene.world);
     Played out;
     for (int frame = 0; frame < 60 * 180; ++frame) {
         bot.beforeFrame();
         scene.frame();
         bot.afterFrame();
-        out.obstacleRings = std::max(out.obstacleRings, scene.world.findObjectsOfType<ObstacleController>().size());
+        out.obstacleRings =
+            std::max(out.obstacleRings, scene.world.findObjectsOfType<ObstacleController>().size());
         if (Levelhandler::_Instance && scene.flow().gameOverHappened()) {
             out.cleared = GameLevelState::currentSubLevel != 0;
             break;
@@ -100,7 +97,7 @@ TEST(BotPlays, ThreadsBetweenTurningObstacleRings) {
     w._OuterObstacles.ObstacleSpeedRange = "40";
     w._OuterObstacles.RepeatingTimeToChangeDirection = "2";
     for (uint32_t seed : {3u, 4u}) {
-        const Played p = play(playtest::levelOf({w, w}), seed, true);
+        const Played p = play(playtest::levelOf({w, w}), seed);
         EXPECT_EQ(p.obstacleRings, 2u) << "seed " << seed;
         EXPECT_TRUE(p.cleared) << "seed " << seed;
         EXPECT_EQ(p.stats.failures, 0) << "seed " << seed;
