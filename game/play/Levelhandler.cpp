@@ -240,9 +240,11 @@ void Levelhandler::releasePin(GameObject& pin) {
 }
 
 void Levelhandler::update() {
+    const pw::Input& input = World::current().input();
+    // Only a press or the key can do anything, so the UI hit test waits for one.
+    if (!input.pointerPressed() && !input.keyPressed(pw::Key::Digit1)) return;
     GameManager* gm = GameManager::Instance.get();
     if ((gm && gm->IsPointerOverUIObject()) || _GameOverHappend || _hasPowerupEnabled) return;
-    const pw::Input& input = World::current().input();
     if (input.pointerPressed() && input.pointerPosition().y < input.screenSize().y / 1.3f)
         if (GameObject* pin = waitingPin()) {
             if (auto* handler = pin->getComponent<PinHandler>(); handler && !handler->enabled())
@@ -255,8 +257,16 @@ pw::Sequence Levelhandler::AutoHit() {
     pw::Handle<Levelhandler> self(this);
     World& world = World::current();
     ObstaclesFallDown();
-    for (GameObject* pin : world.findAllWithTag("pin"))
+    // The pins already in play lose their colliders so thrown pins pass them.
+    // The pin at the launch point (waiting, or thrown and not yet landed)
+    // keeps its own: without it, it would fly through the wheel for ever and
+    // the power-up would never place another.
+    const GameManager* gm = GameManager::Instance.get();
+    const GameObject* launch = gm ? gm->PinGenerationPOint.get() : nullptr;
+    for (GameObject* pin : world.findAllWithTag("pin")) {
+        if (launch && pin->transform().parent() == &launch->transform()) continue;
         for (pw::Collider* c : pin->getComponentsInChildren<pw::Collider>(true)) world.destroyImmediate(*c);
+    }
     if (GameManager* gm = GameManager::Instance.get(); gm && gm->AutoHitEffect)
         world.instantiate(*gm->AutoHitEffect);
     if (GamePlayHandler* hud = GamePlayHandler::Instance.get())

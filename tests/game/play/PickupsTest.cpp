@@ -149,3 +149,20 @@ TEST(Pickups, TheKeyOneStartsTheAutoHit) {
     play.frame();
     EXPECT_TRUE(play.flow()._hasPowerupEnabled);
 }
+
+TEST(Pickups, TheKeyOneStartsTheAutoHitAndTheWaitingPinStillLands) {
+    playtest::PlayScene s;
+    s.start(playtest::levelOf({playtest::ordinaryWheel(2)}));
+    ASSERT_TRUE(s.ready());
+    pw::Handle<pw::GameObject> waiting(s.flow().waitingPin());
+    s.world.input().key(pw::Key::Digit1);
+    s.frame();
+    EXPECT_TRUE(s.flow()._hasPowerupEnabled);
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(waiting->getComponentsInChildren<pw::Collider>(true).empty())
+        << "the pin at the launch point keeps its collider";
+    // The power-up throws every pin by itself and clears the wheel.
+    const int before = GameLevelState::currentSubLevel;
+    EXPECT_TRUE(s.runUntil([&] { return !s.flow()._hasPowerupEnabled; }, 15));
+    EXPECT_GE(GameLevelState::currentSubLevel, before);
+}
