@@ -56,6 +56,9 @@ public:
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    /// The app is quitting: called once on every live component (enabled, in
+    /// an active object) before the objects are torn down.
+    virtual void onApplicationQuit() {}
     /// First contact of this object's collider with another (physics).
     virtual void onContact(const Contact&) {}
     /// Adds this component's fields to the automation snapshot of its object.

@@ -246,6 +246,16 @@ size_t World::liveComponentCount() const {
     return size_t(std::count_if(steps_.begin(), steps_.end(), [](Component* c) { return c != nullptr; }));
 }
 
+void World::notifyQuit() {
+    // Like a step: a hook that removes components leaves holes, compacted after.
+    ++stepDepth_;
+    const size_t count = steps_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = steps_[i]) c->onApplicationQuit();
+    --stepDepth_;
+    compactSteps();
+}
+
 void World::runStarts() {
     for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
         std::vector<ObjectId> pending;

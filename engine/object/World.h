@@ -110,6 +110,9 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     /// Components with a live step slot (enabled in active objects).
     size_t liveComponentCount() const;
+    /// Tells every live component that the app is quitting (onApplicationQuit).
+    /// The app calls it once, when its loop has ended.
+    void notifyQuit();
 
     // ---- Systems -------------------------------------------------------
     template <class T>

@@ -55,7 +55,15 @@ class StopSignals {
 App::App(Settings settings, AppConfig config) : settings_(std::move(settings)), config_(std::move(config)) {}
 
 App::~App() {
-    // Objects go first: their destroy hooks may still write to the stores.
+    // The loop has ended, however it was run: the objects hear that the app
+    // quits, then go, both while the stores are open (their hooks write to them).
+    if (world_ && opened_) {
+        try {
+            world_->notifyQuit();
+        } catch (const std::exception& e) {
+            log::error("quitting: {}", e.what());
+        }
+    }
     world_.reset();
     platform_.reset();
     AutomationHooks::current() = {};

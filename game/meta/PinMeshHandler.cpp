@@ -37,7 +37,7 @@ void PinMeshHandler::AssignPinMesh(int pinid) {
     if (!place.placed || !head) return;
     pw::Transform& headTransform = head->transform();
     if (!place.localEulerAngles) {
-        headTransform.setLocalPosition(place.localPosition);
+        headTransform.setLocalPosition(place.localPosition * LookUnit);
         return;
     }
     headTransform.setLocalEulerAngles(*place.localEulerAngles);

@@ -19,6 +19,11 @@ class PinMeshHandler : public pw::Behaviour<PinMeshHandler> {
     pw::Handle<pw::MeshRenderer> _PinHeadMeshFilter;    // the head's mesh; its object is the head
     std::vector<std::shared_ptr<pw::Texture>> pinTail;  // tail textures of levels without colours
     int PinTailtextureId = 0;
+    /// The length in the pin's frame of one unit of the look's meshes: the
+    /// looks are modelled about two and a half units long, and a pin that is
+    /// smaller scales its head and tail by this and seats the head at the
+    /// look's head position times this.
+    float LookUnit = 1;
     std::shared_ptr<pw::Texture> NormalPinHead;
     std::shared_ptr<pw::Texture> _DisablePinHead;
     std::shared_ptr<pw::Texture> _Disabledpintail;

@@ -60,4 +60,5 @@ class GameManager : public pw::Behaviour<GameManager> {
     bool IsPointerOverUIObject() const;
     /// What is saved when the app quits: "GameOver" 0 and the level played.
     void OnApplicationQuit();
+    void onApplicationQuit() override { OnApplicationQuit(); }
 };

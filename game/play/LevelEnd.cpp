@@ -146,7 +146,10 @@ void Levelhandler::MoveWheelparts() {
     for (GameObject* pin : world.findAllWithTag("pin")) world.destroy(*pin);
     const int kind = wheelKind();
     if (!_levelData.IsWheelStacked && kind < kFirstRemovingKind) WheelPartsFallFdown();
-    if (kind < kFirstRemovingKind) ObstaclesFallDown();
+    if (kind < kFirstRemovingKind)
+        ObstaclesFallDown();
+    else  // a removing wheel drops nothing, but its obstacle rings go with it
+        for (GameObject* creator : world.findAllWithTag("ObstaclesCreator")) world.destroy(*creator);
 }
 
 void Levelhandler::WheelPartsFallFdown() {

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Assets.h"
 #include "engine/time/Random.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLevelState.h"
@@ -29,10 +30,10 @@ using pw::World;
 
 namespace {
 
-/// The two game sounds: 1 a coin collected, 2 a pin striking something.
+/// The two game sounds: clip 1 a coin collected, clip 2 a pin striking something.
 void playClip(int id) {
     if (SavedState::get(Keys::SoundEnabled) == 1) return;  // the player turned sound off
-    pw::audio().play(id == 1 ? "Sounds/Coin" : "Sounds/Hit");
+    pw::audio().play(pw::Assets::fileFor(id == 1 ? "Sounds/Clip1" : "Sounds/Clip2", ".wav"));
 }
 
 bool powerUpRunning() {
@@ -54,6 +55,29 @@ void sendIndicatorAway(GameObject* indicator) {
     if (!indicator || indicator->transform().childCount() < 2) return;
     if (auto* move = indicator->transform().child(1)->gameObject().getComponent<MoveToPos>())
         move->setEnabled(true);
+}
+
+/// A landed pin, a child of `part`, slid along its own axis until its tip
+/// meets the rim: it struck the part's flat outer face, which stands a little
+/// outside the round rim away from the part's middle. Worked in the part's
+/// frame, whose wheel axis lies behind it at its local position's distance.
+void seatTipOnRim(pw::Transform& pin, const GameObject& part) {
+    const auto* face = part.getComponent<pw::BoxCollider>();
+    const auto* body = pin.gameObject().getComponent<pw::BoxCollider>();
+    if (!face || !body) return;
+    const glm::vec3 axis = -part.transform().localPosition();
+    const float rim = glm::length(axis) + face->center.z + face->size.z / 2;
+    const glm::vec3 along = pin.localRotation() * glm::vec3(0, 0, 1);
+    const glm::vec3 tip =
+        pin.localPosition() + along * ((body->center.z + body->size.z / 2) * pin.localScale().z);
+    const glm::vec2 v(tip.x - axis.x, tip.z - axis.z), d(along.x, along.z);
+    const float vd = glm::dot(v, d), dd = glm::dot(d, d);
+    const float outside = glm::dot(v, v) - rim * rim;
+    if (outside <= 0 || dd < 1e-6f) return;
+    const float disc = vd * vd - dd * outside;
+    if (disc < 0) return;  // a glancing line that never meets the rim
+    const float slide = (-vd - std::sqrt(disc)) / dd;
+    if (slide > 0) pin.setLocalPosition(pin.localPosition() + along * slide);
 }
 
 void showHits(int hits) {
@@ -133,6 +157,8 @@ void PinHandler::OnCollisionHit(const pw::Contact& c) {
     if (hud && !powerUp) hud->Addscore(hud->ScoreMultiplier);
     glm::vec3 local = transform().localPosition();
     transform().setLocalPosition({local.x, 0, local.z});
+    seatTipOnRim(transform(), part);
+    if (def.hasObstacles()) HalveAboutTip(transform());
     if (gm && gm->pinhitBlue)
         world.instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
     if (auto* ring = part.getComponent<RingPart>()) ring->_HasCollided = true;
@@ -177,7 +203,6 @@ void PinHandler::OnCollisionHit(const pw::Contact& c) {
         sendIndicatorAway(hud->_pinIndiactors.front().get());
         hud->_pinIndiactors.erase(hud->_pinIndiactors.begin());
     }
-    if (def.hasObstacles()) transform().setLocalScale(transform().localScale() * 0.5f);
     if (auto* ratio = getComponent<AspectRatioHandler>()) world.destroyImmediate(*ratio);
     NextWheelGeneration();
     if (def.CurrentWheelId >= kFirstRemovingKind && partRef)
@@ -266,12 +291,13 @@ void PinHandler::OnPinHitCollision(const pw::Contact& c) {
     transform().setParent(&part.transform(), true);
     glm::vec3 local = transform().localPosition();
     transform().setLocalPosition({local.x, 0, local.z});
+    seatTipOnRim(transform(), part);
     if (gm && gm->pinhitBlue)
         world.instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
     removeLook();
     if (auto* ratio = getComponent<AspectRatioHandler>()) world.destroyImmediate(*ratio);
     collectPickup(part);
-    if (def.hasObstacles()) transform().setLocalScale(transform().localScale() * 0.5f);
+    if (def.hasObstacles()) HalveAboutTip(transform());
     if (!wheel) return;
     ++wheel->_WheelPinHitCount;
     showHits(wheel->_WheelPinHitCount);
@@ -348,6 +374,17 @@ float PinHandler::Clamp0360(float eulerAngles) {
     float a = eulerAngles - 360.f * std::ceil(eulerAngles / 360.f);
     if (a < 0) a += 360.f;
     return a;
+}
+
+void PinHandler::HalveAboutTip(pw::Transform& pin) {
+    float reach = 0;
+    if (const auto* box = pin.gameObject().getComponent<pw::BoxCollider>())
+        reach = box->center.z + box->size.z / 2;
+    // In the parent's space: the tip's offset from the origin halves with the scale.
+    const glm::vec3 scale = pin.localScale();
+    const glm::vec3 tipOffset = pin.localRotation() * glm::vec3(0, 0, reach * scale.z);
+    pin.setLocalPosition(pin.localPosition() + tipOffset * 0.5f);
+    pin.setLocalScale(scale * 0.5f);
 }
 
 GameObject* PinHandler::GetChildWithName(GameObject& obj, std::string_view name) {

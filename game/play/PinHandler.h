@@ -33,6 +33,10 @@ class PinHandler : public pw::Behaviour<PinHandler> {
     /// An angle brought into [0, 360).
     static float Clamp0360(float eulerAngles);
     static pw::GameObject* GetChildWithName(pw::GameObject& obj, std::string_view name);
+    /// Pins in a wheel ringed by obstacles show at half size, kept clear of
+    /// the rings: halves `pin` about its tip (the front of its collider, or
+    /// its origin without one), which stays where it is on the part's face.
+    static void HalveAboutTip(pw::Transform& pin);
 
     bool collided() const { return _Collided; }
 

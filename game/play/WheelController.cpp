@@ -151,7 +151,7 @@ void WheelController::WheelswithPins() {
         GameObject& pin = World::current().instantiate(*gm->pin, holder ? holder : &group.transform());
         pin.transform().setLocalPosition({0, 0, 0});
         pin.transform().setLocalRotation({1, 0, 0, 0});
-        if (def.hasObstacles()) pin.transform().setLocalScale(pin.transform().localScale() * 0.5f);
+        if (def.hasObstacles()) PinHandler::HalveAboutTip(pin.transform());
         if (def.PinHitCount <= 0 && World::current().activeSceneName() != "InfiniteMode")
             PartLooks::setLook(*part, PartLooks::resting(true));
         if (auto* ring = part->getComponent<RingPart>()) ring->_HasCollided = true;

@@ -1,6 +1,7 @@
 #include "game/scenes/GamePlayScene.h"
 
 #include "engine/object/World.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Camera.h"
 #include "game/play/GameManager.h"
 #include "game/play/Levelhandler.h"
@@ -8,6 +9,7 @@
 #include "game/scenes/ObstacleTemplates.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/screens/CameraZoom.h"
+#include "game/screens/PlayViewFit.h"
 
 namespace {
 
@@ -16,16 +18,23 @@ using namespace playscene;
 // The camera looks straight down with +z as the screen's up. A narrow field
 // of view from far above keeps the view close to a plan: the wheel's centre
 // sits 60 % up a portrait screen and the launch point 10 % up, with the
-// wheel spanning a little over half the width.
+// wheel spanning a little over half the width. PlayViewFit backs it away
+// while obstacle rings would not fit across the screen.
 constexpr float kFieldOfView = 15.f;
-constexpr float kViewCentreZ = -0.64f;
 constexpr float kCameraHeight = 24.3f;
+constexpr float kLaunchShare = 0.1f;
 
 void buildCamera(pw::World& world) {
     pw::GameObject& camera = world.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition({0, kCameraHeight, kViewCentreZ});
-    camera.transform().lookAt({0, 0, kViewCentreZ}, {0, 0, 1});
+    auto& fit = camera.addComponent<PlayViewFit>();
+    fit.BaseHeight = kCameraHeight;
+    fit.FieldOfView = kFieldOfView;
+    fit.LaunchPoint = kLaunchPoint;
+    fit.LaunchShare = kLaunchShare;
+    const glm::vec3 at = fit.positionAt(kCameraHeight);
+    camera.transform().setPosition(at);
+    camera.transform().lookAt({at.x, 0, at.z}, {0, 0, 1});
     auto& cam = camera.addComponent<pw::Camera>();
     cam.fieldOfView = kFieldOfView;
     cam.nearClip = 1.f;
@@ -75,7 +84,9 @@ void buildGamePlayScene(pw::World& world) {
     gm.AutoHitEffect = fx.autoHit;
     gm.RewardTextPopUp = fx.rewardTextPopUp;
     for (pw::GameObject* f : fx.fireworks) gm._FireWorks.emplace_back(f);
-    gm.PowerUpMat = plain({1.f, 0.75f, 0.2f, 1});
+    // A moved power-up keeps its picture, dimmed.
+    gm.PowerUpMat = plain({1.f, 0.75f, 0.45f, 1});
+    gm.PowerUpMat->setTexture(pw::Assets::texture("UI/PowerUp"));
 
     gm._GameScreens.Revive = &screen(world, "Revive");
     gm._GameScreens.Levelfailed = &screen(world, "Levelfailed");

@@ -26,20 +26,25 @@ pw::GameObject& buildPinTemplate(pw::World& world) {
     handler.Speed = kPinSpeed * body.mass;
     handler.setEnabled(false);
 
-    // Tail (child 0) and head (child 1): the head is the point that strikes.
-    const float headLength = 0.2f;
+    // Tail (child 0) and head (child 1), in the pin looks' own units scaled
+    // down to the pin: the tail's point leads, the head sits at the back.
+    // Until a look dresses them they show a plain shaft and knob.
+    const glm::vec3 lookScale(kPinLookUnit);
+    pw::MeshData shaft = pw::Mesh::box({0.12f, 0.12f, 2.3f});
+    for (glm::vec3& p : shaft.positions) p.z += 0.15f;
     pw::GameObject& tail = world.createObject("Tail", &pin.transform());
-    tail.transform().setLocalPosition({0, 0, -headLength / 2});
-    tail.addComponent<pw::MeshRenderer>(boxMesh({0.045f, 0.045f, kPinLength - headLength}),
-                                        plain({0.95f, 0.95f, 0.98f, 1}));
+    tail.transform().setLocalScale(lookScale);
+    tail.addComponent<pw::MeshRenderer>(pw::Mesh::create(std::move(shaft)), plain({0.95f, 0.95f, 0.98f, 1}));
     pw::GameObject& head = world.createObject("Head", &pin.transform());
-    head.transform().setLocalPosition({0, 0, (kPinLength - headLength) / 2});
-    auto& headRenderer = head.addComponent<pw::MeshRenderer>(boxMesh({kPinWidth, kPinWidth, headLength}),
-                                                             plain({0.55f, 0.6f, 0.7f, 1}));
+    head.transform().setLocalPosition({0, 0, -kPinLookUnit});
+    head.transform().setLocalScale(lookScale);
+    auto& headRenderer =
+        head.addComponent<pw::MeshRenderer>(boxMesh(glm::vec3(0.45f)), plain({0.55f, 0.6f, 0.7f, 1}));
     // Dresses the pin in the selected pin look when a copy comes to life.
     auto& look = pin.addComponent<PinMeshHandler>();
     look._PintailMeshFilter = pw::Handle<pw::MeshRenderer>(tail.getComponent<pw::MeshRenderer>());
     look._PinHeadMeshFilter = pw::Handle<pw::MeshRenderer>(&headRenderer);
+    look.LookUnit = kPinLookUnit;
     return pin;
 }
 

@@ -1,9 +1,13 @@
 // Templates of what appears on and around the wheel: the coin and the
 // power-up pickups, the treasure box, the effects of a landing, a failure
 // and a cleared wheel, the power-up's aura and the reward text pop-up.
+// Pickups are discs wearing their round images, the box is a picture facing
+// the camera, and the effects throw textured sparks.
 #include "engine/render/Animator.h"
+#include "engine/render/Assets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,12 +22,13 @@ namespace playscene {
 
 namespace {
 
-pw::GameObject& effect(pw::World& world, const char* name, glm::vec4 from, glm::vec4 to, int count,
-                       float speed, float life, float size, float destroyAfter) {
+pw::GameObject& effect(pw::World& world, const char* name, const char* sprite, glm::vec4 from, glm::vec4 to,
+                       int count, float speed, float life, float size, float destroyAfter) {
     pw::GameObject& fx = world.createTemplate(name);
     // Particles leave along the forward axis; pointing it up sends them towards the camera.
     fx.transform().setLocalEulerAngles({-90, 0, 0});
     auto& emitter = fx.addComponent<pw::ParticleEmitter>();
+    emitter.texture = pw::Assets::texture(sprite);
     emitter.startColor = from;
     emitter.endColor = to;
     emitter.burstCount = count;
@@ -37,14 +42,29 @@ pw::GameObject& effect(pw::World& world, const char* name, glm::vec4 from, glm::
     return fx;
 }
 
+/// A round pickup: a thin disc lying on the part with `image` on its top.
+pw::GameObject& pickupDisc(pw::World& world, const char* name, float radius, const char* image) {
+    pw::GameObject& disc = world.createTemplate(name);
+    auto material = plain({1, 1, 1, 1});
+    material->setTexture(pw::Assets::texture(image));
+    disc.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(radius, 0.03f, 32)),
+                                        std::move(material));
+    return disc;
+}
+
+/// The box opening: the closed picture shrinks away as the open one pops up.
 pw::AnimationClip lidOpening() {
     pw::AnimationClip clip;
     clip.name = "TreasureOpen";
-    pw::AnimationCurve lid;
-    lid.path = "Lid";
-    lid.property = pw::AnimationCurve::Property::Rotation;
-    lid.keys = {{0.f, glm::vec3(0)}, {0.4f, glm::vec3(-110, 0, 0)}};
-    clip.curves.push_back(lid);
+    pw::AnimationCurve closed;
+    closed.path = "Closed";
+    closed.property = pw::AnimationCurve::Property::Scale;
+    closed.keys = {{0.f, glm::vec3(1)}, {0.15f, glm::vec3(1.1f)}, {0.2f, glm::vec3(0)}};
+    pw::AnimationCurve open;
+    open.path = "Open";
+    open.property = pw::AnimationCurve::Property::Scale;
+    open.keys = {{0.f, glm::vec3(0)}, {0.2f, glm::vec3(0)}, {0.32f, glm::vec3(1.15f)}, {0.4f, glm::vec3(1)}};
+    clip.curves = {closed, open};
     return clip;
 }
 
@@ -53,50 +73,53 @@ pw::AnimationClip lidOpening() {
 EffectTemplates buildEffectTemplates(pw::World& world) {
     EffectTemplates t;
 
-    pw::GameObject& coin = world.createTemplate("CoinObj");
-    coin.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(0.075f, 0.03f, 24)),
-                                        plain({1.f, 0.82f, 0.2f, 1}));
+    pw::GameObject& coin = pickupDisc(world, "CoinObj", 0.075f, "UI/Coin");
     coin.addComponent<CoinAnimation>();
     t.coin = &coin;
 
-    pw::GameObject& power = world.createTemplate("PowerObj");
-    power.addComponent<pw::MeshRenderer>(boxMesh({0.12f, 0.12f, 0.12f}), plain({1.f, 0.45f, 0.15f, 1}));
+    pw::GameObject& power = pickupDisc(world, "PowerObj", 0.08f, "UI/PowerUp");
     power.addComponent<pw::Animator>();
     power.addComponent<ScaleUpDownAnimation>();
     auto& spin = power.addComponent<AutoRotation>();
     spin.Yspeed = 3;
     t.powerUp = &power;
 
+    // The box faces the camera (its pictures face −z; turned, that is up) and
+    // keeps doing so while the wheel under it turns.
     pw::GameObject& box = world.createTemplate("TreasureBox");
-    box.addComponent<pw::MeshRenderer>(boxMesh({0.3f, 0.2f, 0.22f}), plain({0.62f, 0.38f, 0.16f, 1}));
+    box.transform().setLocalEulerAngles({90, 0, 0});
     box.addComponent<FixedRotation>();
     box.addComponent<pw::Animator>().addClip("TreasureOpen", lidOpening());
-    pw::GameObject& lid = world.createObject("Lid", &box.transform());
-    lid.transform().setLocalPosition({0, 0.1f, -0.11f});
-    pw::GameObject& lidMesh = world.createObject("LidMesh", &lid.transform());
-    lidMesh.transform().setLocalPosition({0, 0.03f, 0.11f});
-    lidMesh.addComponent<pw::MeshRenderer>(boxMesh({0.32f, 0.06f, 0.24f}), plain({0.85f, 0.62f, 0.2f, 1}));
+    for (const char* picture : {"Closed", "Open"}) {
+        pw::GameObject& side = world.createObject(picture, &box.transform());
+        auto& sprite = side.addComponent<pw::SpriteRenderer>();
+        sprite.texture =
+            pw::Assets::texture(std::string("UI/TreasureBox") + (side.name() == "Open" ? "Open" : ""));
+        sprite.size = {0.36f, 0.36f};
+    }
+    box.transform().find("Open")->setLocalScale(glm::vec3(0));
     t.treasureBox = &box;
 
     pw::GameObject& item = world.createTemplate("TreasureItem");
     item.addComponent<pw::MeshRenderer>(boxMesh({0.15f, 0.15f, 0.15f}), plain({0.4f, 0.9f, 1.f, 1}));
     t.treasureItem = &item;
 
-    t.pinHitBlue =
-        &effect(world, "PinHitBlue", {0.5f, 0.85f, 1, 1}, {0.2f, 0.5f, 1, 0}, 14, 2.f, 0.35f, 0.08f, 1.f);
-    t.pinHitRed =
-        &effect(world, "PinHitRed", {1, 0.35f, 0.3f, 1}, {1, 0.1f, 0.1f, 0}, 18, 2.5f, 0.4f, 0.09f, 1.f);
-    pw::GameObject& expanding =
-        effect(world, "ExpandingEffect", {1, 1, 1, 0.9f}, {0.6f, 0.8f, 1, 0}, 60, 4.f, 0.6f, 0.12f, 2.f);
+    t.pinHitBlue = &effect(world, "PinHitBlue", "Effects/Hit", {0.5f, 0.85f, 1, 1}, {0.2f, 0.5f, 1, 0}, 14,
+                           2.f, 0.35f, 0.08f, 1.f);
+    t.pinHitRed = &effect(world, "PinHitRed", "Effects/Hit", {1, 0.35f, 0.3f, 1}, {1, 0.1f, 0.1f, 0}, 18,
+                          2.5f, 0.4f, 0.09f, 1.f);
+    pw::GameObject& expanding = effect(world, "ExpandingEffect", "Effects/Burst", {1, 1, 1, 0.9f},
+                                       {0.6f, 0.8f, 1, 0}, 60, 4.f, 0.6f, 0.12f, 2.f);
     expanding.getComponent<pw::ParticleEmitter>()->spreadDegrees = 180;
     t.expanding = &expanding;
-    t.magicPillar =
-        &effect(world, "MagicPillarEffect", {1, 0.9f, 0.4f, 1}, {1, 0.6f, 0.2f, 0}, 40, 6.f, 0.8f, 0.1f, 2.f);
+    t.magicPillar = &effect(world, "MagicPillarEffect", "Effects/Spark", {1, 0.9f, 0.4f, 1},
+                            {1, 0.6f, 0.2f, 0}, 40, 6.f, 0.8f, 0.1f, 2.f);
     t.magicPillar->getComponent<pw::ParticleEmitter>()->spreadDegrees = 15;
 
     pw::GameObject& aura = world.createTemplate("MagicAuraYellow");
     aura.transform().setLocalEulerAngles({-90, 0, 0});
     auto& glow = aura.addComponent<pw::ParticleEmitter>();
+    glow.texture = pw::Assets::texture("Effects/Aura");
     glow.startColor = {1, 0.9f, 0.3f, 0.8f};
     glow.endColor = {1, 0.7f, 0.1f, 0};
     glow.rate = 40;
@@ -109,8 +132,8 @@ EffectTemplates buildEffectTemplates(pw::World& world) {
 
     for (glm::vec4 c :
          {glm::vec4(1, 0.3f, 0.3f, 1), glm::vec4(0.3f, 1, 0.4f, 1), glm::vec4(0.4f, 0.6f, 1, 1)})
-        t.fireworks.push_back(
-            &effect(world, "FireWork", c, glm::vec4(c.r, c.g, c.b, 0), 50, 3.f, 1.f, 0.1f, 2.f));
+        t.fireworks.push_back(&effect(world, "FireWork", "Effects/Firework", c, glm::vec4(c.r, c.g, c.b, 0),
+                                      50, 3.f, 1.f, 0.1f, 2.f));
 
     // The reward text: its own canvas; child 0 is the label the landing places left or right.
     pw::GameObject& popup = world.createTemplate("RewardTextPopUp");

@@ -22,6 +22,10 @@ inline constexpr float kPartOuterRadius = 1.0f;
 inline constexpr float kPartHeight = 0.2f;
 inline constexpr float kPinLength = 0.7f;
 inline constexpr float kPinWidth = 0.06f;
+/// The pin looks are modelled point forward, from about z = −1.45 (the back
+/// of the head) to the tail's point at z = +1.3: scaled by this they fill the
+/// pin's length, the point just short of the collider's front face.
+inline constexpr float kPinLookUnit = kPinLength / 2.7f;
 /// The launch impulse: mass 1 × 9 units per second, about a fifth of a second
 /// from the launch point to the wheel. The power-up throws a pin the moment
 /// the last one is judged, so at its fixed spin of 200 degrees a second one

@@ -2,9 +2,14 @@
 // stacked layers (layer 0 stays, layers 1 to 4 rise as the level goes on)
 // and N part groups "1" … "N" around the turning axis, each holding its ring
 // part (child 0, with a "CoinHolder") and a "PinHolder" for a pre-placed pin.
+// Each ring part is drawn as its sector of the ring, its uvs laid over the
+// whole wheel so that the look's part texture reads as one wheel; it strikes
+// as a box whose outer face spans the sector, which is what the bot aims at.
 #include "game/core/WheelTemplates.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/DataManager.h"
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
@@ -12,6 +17,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -55,6 +61,34 @@ glm::vec4 layerColour(int layer, bool skull) {
     return skull ? bone[layer] : normal[layer];
 }
 
+/// Part `index` of `parts` as a sector of the ring, in the frame of its ring
+/// part: the group turned `index` × 360 / parts about y, the part's origin at
+/// the middle of the ring on the group's +z. Uvs keep the sector's place on
+/// the wheel.
+std::shared_ptr<pw::Mesh> partSectorMesh(int index, int parts) {
+    const float span = 360.f / float(parts);
+    const glm::quat group = pw::eulerToQuat({0, float(index) * span, 0});
+    const glm::vec3 middle = group * glm::vec3(0, 0, 1);
+    // An upright mesh puts the shape's (x, y) onto (x, z): the middle's angle in the shape.
+    const float at = glm::degrees(std::atan2(middle.z, middle.x));
+    pw::MeshData data = pw::Mesh::ringSector(kPartInnerRadius, kPartOuterRadius, at - span / 2, at + span / 2,
+                                             std::max(4, 96 / parts), kPartHeight);
+    const glm::quat upright = glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0));
+    const glm::quat toPart = glm::inverse(group) * upright;
+    const glm::vec3 origin(0, 0, (kPartInnerRadius + kPartOuterRadius) / 2);
+    for (glm::vec3& p : data.positions) p = toPart * p - origin;
+    for (glm::vec3& n : data.normals) n = toPart * n;
+    return pw::Mesh::create(std::move(data));
+}
+
+/// Layer 0 shows the wheel look's centre; without the run's DataManager (a
+/// scene started on its own) it keeps a plain colour.
+std::shared_ptr<pw::Material> centreMaterial(bool skull) {
+    if (const DataManager* dm = DataManager::Instance.get(); dm && dm->WheelCentreMaterial)
+        return dm->WheelCentreMaterial;
+    return plain(layerColour(0, skull));
+}
+
 pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
     pw::GameObject& wheel = world.createTemplate("Wheel" + std::to_string(entry.entry + 1));
     auto& controller = wheel.addComponent<WheelController>();
@@ -66,8 +100,9 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
         // Rising layers are smaller and taller, so each raised one shows as a new step.
         const float radius = j == 0 ? kPartInnerRadius : 0.62f - 0.1f * float(j - 1);
         const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
-        layer.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(radius, depth, 48)),
-                                             plain(layerColour(j, entry.skull)));
+        layer.addComponent<pw::MeshRenderer>(
+            uprightMesh(pw::Mesh::cylinder(radius, depth, 48)),
+            j == 0 ? centreMaterial(entry.skull) : plain(layerColour(j, entry.skull)));
         controller.Wheels.emplace_back(&layer);
     }
 
@@ -76,7 +111,6 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
     const float radialDepth = kPartOuterRadius - kPartInnerRadius;
     // Wide enough at the outer face that neighbours meet: no gap lets a pin through.
     const glm::vec3 partSize{2 * kPartOuterRadius * std::tan(halfAngle) * 1.02f, kPartHeight, radialDepth};
-    auto partMesh = boxMesh(partSize);
     const PartLooks::Look look = entry.skull ? PartLooks::Look::SkullNormal : PartLooks::Look::Normal;
     for (int i = 0; i < n; ++i) {
         pw::GameObject& group = world.createObject(std::to_string(i + 1), &wheel.transform());
@@ -86,7 +120,7 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
         part.setTag("RingPart");
         part.transform().setLocalPosition({0, 0, kPartInnerRadius + radialDepth / 2});
         part.addComponent<RingPart>();
-        part.addComponent<pw::MeshRenderer>(partMesh, PartLooks::shared(look));
+        part.addComponent<pw::MeshRenderer>(partSectorMesh(i, n), PartLooks::shared(look));
         part.addComponent<pw::BoxCollider>(partSize);
         pw::GameObject& coinHolder = world.createObject("CoinHolder", &part.transform());
         coinHolder.transform().setLocalPosition({0, kPartHeight / 2 + 0.03f, 0});

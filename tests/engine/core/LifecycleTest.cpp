@@ -210,3 +210,39 @@ TEST(Lifecycle, AComponentDestroyedAtOnceWhileWakingLeavesTheOthersIntact) {
     EXPECT_TRUE(log.lines.empty());
     world.runFrame(1 / 60.f);
 }
+
+namespace {
+// On quitting, destroys another object at once.
+class QuitDestroyer : public Behaviour<QuitDestroyer> {
+public:
+    Handle<GameObject> victim;
+    void onApplicationQuit() override {
+        if (victim) World::current().destroyImmediate(*victim);
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, QuittingReachesEachLiveComponentOnce) {
+    HookLog log;
+    World world;
+    world.createObject("live").addComponent<Recorder>(&log, "live");
+    world.createObject("disabled").addComponent<Recorder>(&log, "disabled").setEnabled(false);
+    GameObject& inactive = world.createObject("inactive");
+    inactive.addComponent<Recorder>(&log, "inactive");
+    inactive.setActive(false);
+    world.createTemplate("template").addComponent<Recorder>(&log, "template");
+    // A quit hook that destroys a later component: that one hears nothing, and nothing dangles.
+    GameObject& destroyer = world.createObject("destroyer");
+    auto& quitter = destroyer.addComponent<QuitDestroyer>();
+    GameObject& victim = world.createObject("victim");
+    victim.addComponent<Recorder>(&log, "victim");
+    quitter.victim = &victim;
+    world.runFrame(kFrame);
+    log.clear();
+
+    world.notifyQuit();
+    EXPECT_EQ(log.lines, (Lines{"live.onApplicationQuit", "victim.onDisable", "victim.onDestroy"}));
+    log.clear();
+    world.runFrame(kFrame);
+    EXPECT_EQ(log.lines, (Lines{"live.update", "live.lateUpdate"})) << "quitting is no frame of its own";
+}

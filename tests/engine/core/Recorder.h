@@ -29,6 +29,7 @@ public:
     void lateUpdate() override { log->add(label, "lateUpdate"); }
     void onDisable() override { log->add(label, "onDisable"); }
     void onDestroy() override { log->add(label, "onDestroy"); }
+    void onApplicationQuit() override { log->add(label, "onApplicationQuit"); }
 };
 
 }  // namespace pw::test

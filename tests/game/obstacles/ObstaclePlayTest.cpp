@@ -140,3 +140,44 @@ TEST(ObstaclesInPlay, TheAutoHitPowerUpDropsTheObstacles) {
     s.seconds(2);
     EXPECT_TRUE(s.world.findAllWithTag("RingPartObstacle").empty()) << "and is destroyed after 2 seconds";
 }
+
+TEST(ObstaclesInPlay, PinsOfARingedWheelAreHalvedAboutTheirTipsWhichStayOnTheRim) {
+    ObstacleScene s;
+    WheelProprties w = ordinaryWheel(2, 15);
+    // A ring with no bodies: the wheel counts as ringed, and nothing stops a pin.
+    static_cast<ObstacleRing&>(w._InnerObstacles) = obstacletest::ring(1, 0, 120);
+    w.PrePinsCount = 2;
+    s.start(levelOf({w, ordinaryWheel(2)}));
+    ASSERT_TRUE(s.ready());
+    const glm::vec3 centre = s.wheel()->transform().position();
+    // The tip's and the back's distances from the wheel's axis.
+    auto reach = [&](const pw::Transform& pin) {
+        const float half = pin.lossyScale().z * playscene::kPinLength / 2;
+        const glm::vec3 tip = pin.position() + pin.forward() * half,
+                        back = pin.position() - pin.forward() * half;
+        return glm::vec2(glm::length(glm::vec2(tip.x - centre.x, tip.z - centre.z)),
+                         glm::length(glm::vec2(back.x - centre.x, back.z - centre.z)));
+    };
+    const float halfLength = playscene::kPinLength / 2;
+    int prePlaced = 0;
+    for (const auto& part : s.wheel()->_Parts) {
+        const pw::Transform* holder = part->transform().parent()->find("PinHolder");
+        if (holder->childCount() == 0) continue;
+        const pw::Transform& pin = *holder->child(0);
+        EXPECT_NEAR(pin.lossyScale().z, 0.5f, 1e-4f);
+        const glm::vec2 r = reach(pin);
+        EXPECT_NEAR(r.x, playscene::kPartOuterRadius, 0.03f) << "the tip on the rim";
+        EXPECT_NEAR(r.y, playscene::kPartOuterRadius + halfLength, 0.03f) << "the back half a pin out";
+        ++prePlaced;
+    }
+    EXPECT_EQ(prePlaced, 2);
+
+    pw::Handle<pw::GameObject> pin = s.hit(s.freePart());
+    ASSERT_TRUE(pin);
+    ASSERT_NE(s.heldPart(), -1);
+    EXPECT_NEAR(pin->transform().lossyScale().z, 0.5f, 1e-4f);
+    const glm::vec2 r = reach(pin->transform());
+    // It struck the part's flat outer face near its middle: the tip stays there.
+    EXPECT_NEAR(r.x, playscene::kPartOuterRadius, 0.04f);
+    EXPECT_NEAR(r.y - r.x, halfLength, 0.02f);
+}

@@ -3,6 +3,7 @@
 // falling layers with the camera's approach.
 #include "PlayFixture.h"
 
+#include "game/core/WheelTemplates.h"
 #include "game/play/PartLooks.h"
 #include "game/screens/CameraZoom.h"
 
@@ -104,28 +105,37 @@ TEST(LevelEnd, TheLayersOfTheLevelFallThreeTimesOverAndTheCameraHeadsForTheBox) 
 }
 
 TEST(LevelEnd, AClearedWheelDropsWhatCarriesTheObstacleTags) {
-    PlayScene play;
-    WheelProprties w = ordinaryWheel(1);
-    w.PrePinsCount = 5;
-    play.start(levelOf({w, w}));
-    ASSERT_TRUE(play.ready());
-    pw::GameObject& creator = play.world.createObject("ObstaclesCreator");
-    creator.setTag("ObstaclesCreator");
-    pw::GameObject& ring = play.world.createObject("Ring", &creator.transform());
-    ring.transform().setPosition({0, 0, 1.5f});
-    pw::GameObject& obstacle = play.world.createObject("Obstacle", &ring.transform());
-    obstacle.setTag("RingPartObstacle");
-    obstacle.addComponent<pw::BoxCollider>(glm::vec3(0.2f));
-    pw::Handle<pw::GameObject> creatorRef(&creator), ringRef(&ring);
+    // An ordinary wheel lets its obstacles fall; a removing wheel (kind 5 and
+    // up) drops nothing, but its obstacle rings go with it all the same.
+    for (const int kind : {1, kFirstRemovingKind}) {
+        SCOPED_TRACE(kind);
+        PlayScene play;
+        WheelProprties w = ordinaryWheel(kind);
+        w.PrePinsCount = 5;
+        play.start(levelOf({w, w}));
+        ASSERT_TRUE(play.ready());
+        pw::GameObject& creator = play.world.createObject("ObstaclesCreator");
+        creator.setTag("ObstaclesCreator");
+        pw::GameObject& ring = play.world.createObject("Ring", &creator.transform());
+        ring.transform().setPosition({0, 0, 1.5f});
+        pw::GameObject& obstacle = play.world.createObject("Obstacle", &ring.transform());
+        obstacle.setTag("RingPartObstacle");
+        obstacle.addComponent<pw::BoxCollider>(glm::vec3(0.2f));
+        pw::Handle<pw::GameObject> creatorRef(&creator), ringRef(&ring);
 
-    play.hit(play.freePart());
-    EXPECT_FALSE(creatorRef) << "the creator goes with the wheel";
-    ASSERT_TRUE(ringRef) << "its obstacles drop first";
-    EXPECT_EQ(ringRef->transform().parent(), nullptr);
-    const glm::vec3 at = ringRef->transform().position();
-    play.seconds(0.5f);
-    ASSERT_TRUE(ringRef);
-    EXPECT_GT(glm::distance(ringRef->transform().position(), at), 0.1f);
-    play.seconds(1.6f);
-    EXPECT_FALSE(ringRef);
+        play.hit(play.freePart());
+        EXPECT_FALSE(creatorRef) << "the creator goes with the wheel";
+        if (kind >= kFirstRemovingKind) {
+            EXPECT_FALSE(ringRef) << "and its rings with it";
+            continue;
+        }
+        ASSERT_TRUE(ringRef) << "its obstacles drop first";
+        EXPECT_EQ(ringRef->transform().parent(), nullptr);
+        const glm::vec3 at = ringRef->transform().position();
+        play.seconds(0.5f);
+        ASSERT_TRUE(ringRef);
+        EXPECT_GT(glm::distance(ringRef->transform().position(), at), 0.1f);
+        play.seconds(1.6f);
+        EXPECT_FALSE(ringRef);
+    }
 }

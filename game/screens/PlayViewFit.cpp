@@ -1,0 +1,59 @@
+#include "game/screens/PlayViewFit.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "game/play/OstacleCreator.h"
+#include "game/screens/CameraZoom.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kRecheckSeconds = 0.1f;
+constexpr float kApproachRate = 4.f;  // per second, of the distance left
+}  // namespace
+
+void PlayViewFit::start() {
+    height_ = target_ = BaseHeight;
+}
+
+float PlayViewFit::heightFor(float reach, float aspect) const {
+    const float halfTan = std::tan(glm::radians(FieldOfView / 2));
+    if (reach <= 0 || aspect <= 0 || halfTan <= 0) return BaseHeight;
+    return std::max(BaseHeight, (reach + Margin) / (aspect * halfTan));
+}
+
+glm::vec3 PlayViewFit::positionAt(float height) const {
+    const float halfHeight = height * std::tan(glm::radians(FieldOfView / 2));
+    return {LaunchPoint.x, height, LaunchPoint.z + (1 - 2 * LaunchShare) * halfHeight};
+}
+
+float PlayViewFit::obstacleReach() {
+    float reach = 0;
+    for (OstacleCreator* creator : pw::World::current().findObjectsOfType<OstacleCreator>())
+        for (pw::GameObject* set : {creator->innerSet(), creator->outerSet()}) {
+            if (!set) continue;
+            for (pw::Collider* body : set->getComponentsInChildren<pw::Collider>()) {
+                const glm::vec3 p = body->transform().position();
+                reach = std::max(reach, std::hypot(p.x, p.z));
+            }
+        }
+    return reach;
+}
+
+void PlayViewFit::lateUpdate() {
+    if (const auto* zoom = getComponent<CameraZoom>(); zoom && zoom->_CanZoom) return;
+    recheck_ -= pw::Time::deltaTime();
+    if (recheck_ <= 0) {
+        recheck_ = kRecheckSeconds;
+        const glm::vec2 screen = pw::World::current().input().screenSize();
+        target_ = heightFor(obstacleReach(), screen.y > 0 ? screen.x / screen.y : 0);
+    }
+    if (height_ == target_) return;
+    height_ += (target_ - height_) * std::min(1.f, kApproachRate * pw::Time::deltaTime());
+    if (std::abs(target_ - height_) < 1e-3f) height_ = target_;
+    transform().setPosition(positionAt(height_));
+}

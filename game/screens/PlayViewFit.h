@@ -1,0 +1,39 @@
+#pragma once
+// Keeps the play in view on any screen shape: the camera looks straight down
+// from `BaseHeight` with the launch point `LaunchShare` of the way up the
+// screen; while a wheel is ringed by obstacles that a narrow screen would cut
+// off at its sides, it backs away (higher, the launch point kept at the same
+// share) until the widest ring fits, and comes back once the rings are gone.
+// It leaves the camera alone while the camera heads for the treasure box.
+#include "engine/object/World.h"
+
+#include <glm/vec3.hpp>
+
+class PlayViewFit : public pw::Behaviour<PlayViewFit> {
+  public:
+    float BaseHeight = 24.3f;
+    /// The camera's vertical field of view, degrees.
+    float FieldOfView = 15.f;
+    glm::vec3 LaunchPoint{0, 0, -3.2f};
+    /// The launch point's height on the screen, as a share of the screen's height.
+    float LaunchShare = 0.1f;
+    /// Room kept between an obstacle's middle and the screen's side.
+    float Margin = 0.35f;
+
+    void start() override;
+    void lateUpdate() override;
+
+    /// The camera height at which obstacles reaching `reach` from the wheel's
+    /// axis fit across a screen of `aspect` (width ÷ height).
+    float heightFor(float reach, float aspect) const;
+    /// Where the camera stands at `height`.
+    glm::vec3 positionAt(float height) const;
+
+  private:
+    /// The furthest an obstacle body of a live ring reaches from the wheel's axis (0 without one).
+    static float obstacleReach();
+
+    float height_ = 0;
+    float target_ = 0;
+    float recheck_ = 0;
+};

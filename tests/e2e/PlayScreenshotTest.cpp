@@ -1,0 +1,265 @@
+// The play scene drawn offscreen by the real app, in-process, at chosen
+// levels of the shipped game: an ordinary wheel, a coloured one, one with
+// pre-placed pins and two ringed by obstacles. Each frame is read back and checked for what a player
+// must see: the wheel in the middle, its ring, the background at the
+// corners, the score and the level number drawn in their places; and, on
+// wheels ringed by obstacles, every obstacle on the screen. Set
+// PINWHEEL_KEEP_SCREENSHOTS to a folder to keep the pictures.
+//
+// Also here: quitting the app saves what a quit saves ("GameOver" 0 and the
+// level played).
+
+#include "engine/object/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Snapshot.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Capture.h"
+#include "engine/render/Image.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameLevelState.h"
+#include "game/core/Keys.h"
+#include "game/core/Prefs.h"
+#include "game/core/SavedState.h"
+#include "game/play/GamePlayHandler.h"
+#include "game/play/OstacleCreator.h"
+#include "game/play/RingPart.h"
+#include "game/play/WheelController.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/Scenes.h"
+#include "game/screens/BackgroundTint.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr glm::ivec2 kWindow{360, 640};
+
+struct Shot {
+    int level;
+    const char* name;
+};
+void PrintTo(const Shot& shot, std::ostream* out) {
+    *out << shot.name << " level " << shot.level;
+}
+
+class PlayScreenshot : public ::testing::TestWithParam<Shot> {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "pw-playshot-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+    }
+    void TearDown() override {
+        app.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        GameLevelState::resetForNewRun();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    /// Opens the real app drawn offscreen and starts the play scene at `level`
+    /// as the game would: that level is the one unlocked.
+    void open(int level, bool headless = false) {
+        std::vector<std::string> args = {
+            "--scene",       kGamePlaySceneName, "--data", (dir / "data").string(),
+            "--window-size", "360x640",          "--seed", "7"};
+        if (headless)
+            args.push_back("--headless");
+        else
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        pw::SettingsSources sources;
+        sources.args = args;
+        sources.programPath = pw::currentProgramPath();
+        app = std::make_unique<pw::App>(pw::resolveSettings(sources),
+                                        pw::AppConfig{registerGameScenes, kFirstScene});
+        app->open();
+        Prefs::setUnlockedLevel(level);
+        Prefs::setPlayedLevel(level);
+        GameLevelState::resetForNewRun();
+        world().loadSceneNow(kGamePlaySceneName);
+    }
+    pw::World& world() { return app->world(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().runFrame(kFrame);
+    }
+
+    fs::path dir;
+    std::unique_ptr<pw::App> app;
+};
+
+glm::ivec3 px(const pw::Image& img, glm::ivec2 at) {
+    const uint8_t* p = img.pixel(at.x, at.y);
+    return {p[0], p[1], p[2]};
+}
+
+/// The mean colour of the 5 × 5 pixels around `at`: a thin line of the
+/// texture does not decide what is there.
+glm::ivec3 patch(const pw::Image& img, glm::ivec2 at) {
+    glm::ivec3 sum(0);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) sum += px(img, at + glm::ivec2(dx, dy));
+    return sum / 25;
+}
+
+int distance(glm::ivec3 a, glm::ivec3 b) {
+    const glm::ivec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z});
+}
+
+glm::ivec3 bytes(glm::vec4 c) {
+    return glm::ivec3(glm::round(glm::clamp(glm::vec3(c), 0.f, 1.f) * 255.f));
+}
+
+/// A world point's pixel, rows counted from the top.
+glm::ivec2 pixelOf(const pw::Camera& camera, glm::vec3 world) {
+    const glm::vec3 s = camera.worldToScreen(world);
+    return {int(std::lround(s.x)), kWindow.y - 1 - int(std::lround(s.y))};
+}
+
+/// Pixels inside an object's snapshot "rect" within `tolerance` of `colour`.
+int pixelsOfColour(const pw::Image& img, const pw::GameObject& object, glm::ivec3 colour, int tolerance) {
+    const auto r = pw::describeObject(object).at("rect").get<std::vector<float>>();
+    int count = 0;
+    for (int y = kWindow.y - int(r[3]); y < kWindow.y - int(r[1]); ++y)
+        for (int x = int(r[0]); x < int(r[2]); ++x)
+            if (x >= 0 && y >= 0 && x < img.width && y < img.height &&
+                distance(px(img, {x, y}), colour) <= tolerance)
+                ++count;
+    return count;
+}
+
+TEST_P(PlayScreenshot, ShowsTheWheelInTheMiddleAndTheHudTexts) {
+    const Shot shot = GetParam();
+    open(shot.level);
+    ASSERT_TRUE(app->platform().hasGraphics());
+    frames(90);  // the first wheel has grown in and the pin waits
+    ASSERT_EQ(GameLevelState::currentLevel, shot.level);
+    WheelController* wheel = WheelController::Instance.get();
+    ASSERT_NE(wheel, nullptr);
+    const pw::Camera* camera = pw::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const pw::Image img = pw::captureScreen();
+    ASSERT_EQ(img.width, kWindow.x);
+    ASSERT_EQ(img.height, kWindow.y);
+    if (const char* keep = std::getenv("PINWHEEL_KEEP_SCREENSHOTS")) {
+        EXPECT_TRUE(pw::writePngAtomic(img, (fs::path(keep) / (std::string(shot.name) + ".png")).string()));
+    }
+
+    const auto* tint = world().findObjectOfType<BackgroundTint>();
+    ASSERT_NE(tint, nullptr);
+    const glm::ivec3 background = bytes(tint->background());
+    for (glm::ivec2 corner :
+         {glm::ivec2{1, 1}, {kWindow.x - 2, 1}, {1, kWindow.y - 2}, {kWindow.x - 2, kWindow.y - 2}})
+        EXPECT_LE(distance(px(img, corner), background), 3)
+            << "corner " << glm::to_string(corner) << ": " << glm::to_string(px(img, corner));
+
+    // The wheel sits in the middle of the screen, above the centre (a little
+    // lower when the camera has backed away from obstacle rings), and covers
+    // its centre and its whole ring.
+    const glm::vec3 centre = wheel->transform().position();
+    const glm::ivec2 middle = pixelOf(*camera, centre);
+    EXPECT_NEAR(middle.x, kWindow.x / 2, 2);
+    EXPECT_GT(middle.y, kWindow.y * 0.3f);
+    EXPECT_LT(middle.y, kWindow.y * 0.6f);
+    EXPECT_GT(distance(patch(img, middle), background), 40) << glm::to_string(patch(img, middle));
+    for (int k = 0; k < 16; ++k) {
+        const float a = glm::radians(22.5f * float(k) + 5.f);
+        const glm::ivec2 at = pixelOf(*camera, centre + glm::vec3(std::sin(a), 0, std::cos(a)) * 0.85f);
+        EXPECT_GT(distance(patch(img, at), background), 25) << "ring at " << glm::to_string(at);
+    }
+
+    // The score and the level number are drawn in their text colours (a
+    // digit at this size covers some tens of pixels).
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->ScoreText && hud->LeftlevelIndicator);
+    const pw::ui::Text* level =
+        hud->LeftlevelIndicator->transform().child(0)->gameObject().getComponent<pw::ui::Text>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->text, std::to_string(shot.level));
+    for (const pw::ui::Text* text : {static_cast<const pw::ui::Text*>(hud->ScoreText.get()), level}) {
+        SCOPED_TRACE(text->text);
+        EXPECT_GE(pixelsOfColour(img, text->gameObject(), bytes(text->color()), 24), 12)
+            << glm::to_string(bytes(text->color())) << " " << pw::describeObject(text->gameObject()).dump();
+    }
+
+    // Every obstacle of the wheel's rings stays on the screen all the way
+    // round: its orbit's left and right ends are inside.
+    int obstacles = 0;
+    for (const OstacleCreator* creator : world().findObjectsOfType<OstacleCreator>())
+        for (pw::GameObject* set : {creator->innerSet(), creator->outerSet()})
+            for (const pw::Collider* body :
+                 set ? set->getComponentsInChildren<pw::Collider>() : std::vector<pw::Collider*>{}) {
+                const glm::vec3 p = body->transform().position() - centre;
+                const float orbit = std::hypot(p.x, p.z);
+                for (const float side : {-1.f, 1.f}) {
+                    const glm::ivec2 at = pixelOf(*camera, centre + glm::vec3(side * orbit, 0, 0));
+                    EXPECT_TRUE(at.x >= 0 && at.x < kWindow.x)
+                        << body->gameObject().name() << " goes round off the screen at "
+                        << glm::to_string(at);
+                }
+                ++obstacles;
+            }
+    EXPECT_EQ(obstacles > 0, std::string(shot.name) == "obstacles" || std::string(shot.name) == "orbs");
+
+    if (shot.level == 11) {
+        // A coloured wheel shows its parts' colours round the ring.
+        ASSERT_FALSE(wheel->_EXistingColors.empty());
+        std::set<int> hues;
+        for (size_t i = 0; i < wheel->_Parts.size(); ++i) {
+            const glm::vec3 at = wheel->_Parts[i]->transform().position();
+            const glm::ivec3 c = px(img, pixelOf(*camera, at));
+            hues.insert(c.r > c.g && c.r > c.b ? 0 : c.g > c.b ? 1 : 2);
+        }
+        EXPECT_GE(hues.size(), 2u) << "parts of at least two colours";
+    }
+    if (shot.level == 35) {
+        // Pre-placed pins stand out from the rim, drawn over the background.
+        int pinned = 0;
+        for (const auto& part : wheel->_Parts) {
+            if (!part->getComponent<RingPart>()->_HasCollided) continue;
+            const pw::Transform* holder = part->transform().parent()->find("PinHolder");
+            ASSERT_NE(holder, nullptr);
+            ASSERT_EQ(holder->childCount(), 1);
+            const glm::vec3 out = holder->child(0)->position();
+            EXPECT_GT(glm::length(out - centre), 1.1f) << "the pin stands outside the ring";
+            EXPECT_GT(distance(px(img, pixelOf(*camera, out)), background), 30)
+                << glm::to_string(pixelOf(*camera, out));
+            ++pinned;
+        }
+        EXPECT_EQ(pinned, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshot,
+                         ::testing::Values(Shot{1, "ordinary"}, Shot{11, "coloured"}, Shot{35, "preplaced"},
+                                           Shot{82, "obstacles"}, Shot{139, "orbs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayScreenshot, QuittingSavesTheEndOfTheGameAndTheLevelPlayed) {
+    open(7, true);
+    frames(30);
+    SavedState::set(Keys::GameOver, 1);
+    app.reset();
+    pw::PrefStore prefs((dir / "data" / "pinwheel.db").string());
+    EXPECT_EQ(prefs.getInt(Keys::GameOver.name), 0);
+    EXPECT_EQ(prefs.getInt(Keys::LastSelectedLevel.name), 7);
+}
+
+}  // namespace
