@@ -4,6 +4,8 @@
 
 #include "engine/platform/Log.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,34 +18,7 @@
 
 namespace pw::testing {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = ::testing::TempDir() + "pw-store-XXXXXX";
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    /// Names of the files in the folder that start with `prefix`.
-    std::vector<std::string> filesStartingWith(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) == 0) out.push_back(name);
-        }
-        return out;
-    }
-
-  private:
-    std::string path_;
-};
+using TempFolder = pwtest::TempFolder;
 
 class LogCapture {
   public:

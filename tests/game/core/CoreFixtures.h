@@ -9,6 +9,8 @@
 #include "engine/store/PrefStore.h"
 #include "game/core/GameLevelState.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,25 +22,7 @@
 
 namespace coretest {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = ::testing::TempDir() + "pw-core-XXXXXX";
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using TempFolder = pwtest::TempFolder;
 
 /// The stores of one run of the game, in `folder`; installed for the test's
 /// game code while this lives. A new StoresInFolder on the same folder is
