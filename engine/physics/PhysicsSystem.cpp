@@ -101,12 +101,12 @@ struct BulletWorld {
 };
 
 // The scaled measurements of a collider, as built into its Bullet shape.
-struct ShapeSpec {
+struct ShapeDesc {
     Collider::Kind kind{};
     glm::vec3 halfExtents{0};       // box
     float radius = 0;               // sphere
     std::vector<glm::vec3> points;  // convex hull, scaled, around the centre
-    bool operator==(const ShapeSpec& o) const {
+    bool operator==(const ShapeDesc& o) const {
         if (kind != o.kind) return false;
         auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-6f; };
         if (!near(halfExtents, o.halfExtents) || std::abs(radius - o.radius) > 1e-6f) return false;
@@ -117,9 +117,9 @@ struct ShapeSpec {
     }
 };
 
-ShapeSpec specOf(const Collider& c) {
+ShapeDesc descOf(const Collider& c) {
     const glm::vec3 scale = glm::abs(c.transform().lossyScale());
-    ShapeSpec s;
+    ShapeDesc s;
     s.kind = c.kind();
     switch (c.kind()) {
         case Collider::Kind::Box:
@@ -141,7 +141,7 @@ ShapeSpec specOf(const Collider& c) {
 
 // The radius of a sphere that fits inside the shape: the size below which a
 // step's motion cannot skip past it.
-float innerRadius(const ShapeSpec& s) {
+float innerRadius(const ShapeDesc& s) {
     switch (s.kind) {
         case Collider::Kind::Box:
             return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
@@ -161,7 +161,7 @@ float innerRadius(const ShapeSpec& s) {
     return 0.01f;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& s) {
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& s) {
     switch (s.kind) {
         case Collider::Kind::Box: {
             auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
@@ -191,7 +191,7 @@ struct Entry {
     Handle<GameObject> object;                // the body's object, or the lone collider's
     std::vector<Handle<Collider>> colliders;  // child i of the shape is colliders[i]
     std::vector<uint64_t> serials;
-    std::vector<ShapeSpec> specs;
+    std::vector<ShapeDesc> shapeDescs;
     std::vector<Pose> offsets;  // each collider's pose relative to the object
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionShape> shape;
@@ -324,18 +324,18 @@ struct PhysicsSystem::Impl {
         const Pose objectPose = worldPose(g.object->transform());
         std::vector<Handle<Collider>> handles;
         std::vector<uint64_t> serials;
-        std::vector<ShapeSpec> specs;
+        std::vector<ShapeDesc> shapeDescs;
         std::vector<Pose> offsets;
         for (Collider* c : g.colliders) {
             handles.emplace_back(c);
             serials.push_back(serial(*c));
-            specs.push_back(specOf(*c));
+            shapeDescs.push_back(descOf(*c));
             offsets.push_back(g.body ? compose(inverse(objectPose), colliderPose(*c)) : Pose{});
         }
         BulletWorld& target = g.body && g.body->planar ? planar : world3d;
         const bool kinematic = !g.body || g.body->isKinematic;
 
-        bool sameShape = e.native && serials == e.serials && specs == e.specs;
+        bool sameShape = e.native && serials == e.serials && shapeDescs == e.shapeDescs;
         if (sameShape && g.body)
             for (size_t i = 0; i < offsets.size(); ++i)
                 sameShape = sameShape && samePose(offsets[i], e.offsets[i]);
@@ -351,7 +351,7 @@ struct PhysicsSystem::Impl {
         e.kinematic = kinematic;
         if (!sameShape) {
             e.serials = std::move(serials);
-            e.specs = std::move(specs);
+            e.shapeDescs = std::move(shapeDescs);
             e.offsets = std::move(offsets);
             rebuildShape(e);
         }
@@ -396,7 +396,7 @@ struct PhysicsSystem::Impl {
 
     void rebuildShape(Entry& e) {
         std::vector<std::unique_ptr<btCollisionShape>> children;
-        for (const ShapeSpec& s : e.specs) children.push_back(makeShape(s));
+        for (const ShapeDesc& s : e.shapeDescs) children.push_back(makeShape(s));
         std::unique_ptr<btCollisionShape> shape;
         e.compound = false;
         e.offset = {};
@@ -450,8 +450,8 @@ struct PhysicsSystem::Impl {
         n.setFlags(n.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         const BulletWorld& w = rb.planar ? planar : world3d;
         n.setGravity(rb.useGravity && !e.kinematic ? toBt(w.gravity) : btVector3(0, 0, 0));
-        if (rb.continuousCollision && !e.compound && !e.specs.empty() && !e.kinematic) {
-            const float r = innerRadius(e.specs[0]);
+        if (rb.continuousCollision && !e.compound && !e.shapeDescs.empty() && !e.kinematic) {
+            const float r = innerRadius(e.shapeDescs[0]);
             n.setCcdMotionThreshold(r);
             n.setCcdSweptSphereRadius(r);
         } else {

@@ -66,9 +66,9 @@ void main() {
     vec3 h = normalize(l + v);
     float shininess = mix(4.0, 256.0, uSmoothness);
     float strength = uSmoothness * mix(0.08, 0.6, uMetallic);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * strength : 0.0;
+    float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * strength : 0.0;
     vec3 diffuse = base.rgb * (uAmbient + uLightColor * ndl) * (1.0 - 0.4 * uMetallic);
-    fragColor = vec4(diffuse + uLightColor * spec, base.a);
+    fragColor = vec4(diffuse + uLightColor * specular, base.a);
 }
 )";
 
