@@ -127,6 +127,9 @@ TEST_F(Program, ExitCodesAndMessages) {
     const std::string data = (dir / "data").string();
     const std::string bad = write("bad.txt", "frames 1\n\ntap 1\n");
     const std::string press = write("press.txt", "press Nothing\n");
+    // tests/e2e/ProgramTest.cpp → the repository's broken level fixtures.
+    const std::string brokenLevels =
+        (fs::path(__FILE__).parent_path().parent_path() / "game/core/fixtures/broken-levels").string();
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -142,6 +145,10 @@ TEST_F(Program, ExitCodesAndMessages) {
         {{"--headless", "--data", data, "--scene", "Nowhere"}, 2, "unknown scene \"Nowhere\""},
         {{"--headless", "--data", data, "--script", press}, 1, "no active button named Nothing"},
         {{"--headless", "--data", bad, "--frames", "1"}, 1, "cannot open the data folder"},
+        // The shipped levels pass their check; a folder of broken ones gets a line per problem.
+        {{"--check-levels", "--headless", "--data", data}, 0, "all levels pass"},
+        {{"--check-levels", "--headless", "--data", data, "--assets", brokenLevels}, 1,
+         "Level2.json: _WheelProprties[0].CurrentWheelId: is 0, but wheel kinds start at 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
