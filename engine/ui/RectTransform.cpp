@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/object/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -147,6 +148,16 @@ Canvas* RectTransform::canvas() const {
 void RectTransform::describe(nlohmann::json& out) const {
     const Rect r = screenRect();
     out["rect"] = {r.min.x, r.min.y, r.max.x, r.max.y};
+}
+
+GameObject& createElement(World& world, const std::string& name, GameObject& parent, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size) {
+    GameObject& g = world.createObject(name, &parent.transform());
+    auto& rect = g.addComponent<RectTransform>();
+    rect.setAnchor(anchor);
+    rect.sizeDelta = size;
+    rect.setAnchoredPosition(position);
+    return g;
 }
 
 }  // namespace pw::ui

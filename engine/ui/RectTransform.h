@@ -22,6 +22,8 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 namespace pw {
 class GameObject;
 }
@@ -93,5 +95,10 @@ Placement childPlacement(const GameObject& child, const Placement& parent);
 Placement childPlacement(const GameObject& child, const RectTransform* rect, const Placement& parent);
 /// The nearest Canvas at or above the object, or nullptr.
 Canvas* canvasOf(const GameObject& object);
+
+/// A new UI element under `parent`: a RectTransform anchored at `anchor`
+/// (both anchors at one point), `position` from it and `size` big.
+GameObject& createElement(World& world, const std::string& name, GameObject& parent, glm::vec2 anchor,
+                          glm::vec2 position, glm::vec2 size);
 
 }  // namespace pw::ui

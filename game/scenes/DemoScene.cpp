@@ -127,15 +127,6 @@ GameObject& buildPinTemplate(World& world) {
     return pin;
 }
 
-GameObject& uiElement(World& world, const std::string& name, GameObject& parent, glm::vec2 anchor,
-                      glm::vec2 position, glm::vec2 size) {
-    GameObject& g = world.createObject(name, &parent.transform());
-    auto& rect = g.addComponent<ui::RectTransform>();
-    rect.setAnchor(anchor);
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(position);
-    return g;
-}
 
 ui::Text& label(GameObject& g, const std::string& value, float fontSize, glm::vec4 colour) {
     auto& t = g.addComponent<ui::Text>();
@@ -218,10 +209,10 @@ void buildDemoScene(World& world) {
 
     GameObject& canvas = world.createObject("Canvas");
     canvas.addComponent<ui::Canvas>();
-    GameObject& counter = uiElement(world, "Counter", canvas, {0.5f, 1}, {0, -120}, {560, 110});
+    GameObject& counter = ui::createElement(world, "Counter", canvas, {0.5f, 1}, {0, -120}, {560, 110});
     ui::Text& counterText = label(counter, "Pins: 0", 72, glm::vec4(1));
 
-    GameObject& throwButton = uiElement(world, "Throw", canvas, {0.5f, 0}, {0, 130}, {320, 116});
+    GameObject& throwButton = ui::createElement(world, "Throw", canvas, {0.5f, 0}, {0, 130}, {320, 116});
     throwButton.addComponent<ui::Image>().setColor(kButtonColour);
     auto& button = throwButton.addComponent<ui::Button>();
     GameObject& buttonLabel = world.createObject("Label", &throwButton.transform());

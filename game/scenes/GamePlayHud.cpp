@@ -38,16 +38,6 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr int kSlideIn = 16;
 constexpr int kSlideOut = 15;
 
-/// A UI element at `position` from its anchor in the parent.
-GameObject& element(World& world, const std::string& name, GameObject& parent, glm::vec2 anchor,
-                    glm::vec2 position, glm::vec2 size) {
-    GameObject& g = world.createObject(name, &parent.transform());
-    auto& rect = g.addComponent<ui::RectTransform>();
-    rect.setAnchor(anchor);
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(position);
-    return g;
-}
 
 GameObject& stretched(World& world, const std::string& name, GameObject& parent) {
     GameObject& g = world.createObject(name, &parent.transform());
@@ -105,9 +95,9 @@ PinPair pinImages(World& world, GameObject& pin, bool grey) {
     const std::string& combo = defaultPinHeadTailCombinations().front();
     const size_t dash = combo.find('-');
     const std::string tail = combo.substr(0, dash), head = combo.substr(dash + 1);
-    return {&image(element(world, "Tail", pin, kBottom, {0, 46}, {48, 92}),
+    return {&image(ui::createElement(world, "Tail", pin, kBottom, {0, 46}, {48, 92}),
                    grey ? "Pins/Tails2d_Grey/White" + tail : "Pins/Tails2d/Blue" + tail),
-            &image(element(world, "Head", pin, kTop, {0, -24}, {48, 48}),
+            &image(ui::createElement(world, "Head", pin, kTop, {0, -24}, {48, 48}),
                    grey ? "Pins/Heads2D_Grey/" + head : "Pins/Heads2D/" + head)};
 }
 
@@ -148,10 +138,10 @@ GameObject& scorePopupTemplate(World& world) {
 /// An icon with its number beside it, top right.
 ui::Text& counter(World& world, GameObject& canvas, const std::string& name, const std::string& icon,
                   const std::string& iconName, float y, float delay) {
-    GameObject& panel = element(world, name, canvas, kTopRight, {-115, y}, {190, 64});
+    GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {-115, y}, {190, 64});
     image(panel, "UI/PanelDark", {1, 1, 1, 0.8f}).preserveAspect = false;
-    image(element(world, iconName, panel, {0, 0.5f}, {34, 0}, {50, 50}), icon);
-    ui::Text& value = text(element(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
+    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {34, 0}, {50, 50}), icon);
+    ui::Text& value = text(ui::createElement(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
                                    {1, 0.5f}, {-66, 0}, {120, 56}),
                            "0", 34, glm::vec4(1), ui::TextAnchor::MiddleRight);
     slideIn(panel, {-115, y + 160}, delay);
@@ -179,13 +169,13 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hud.SideAlpha = &side;
 
     // Top left: back to the main menu.
-    GameObject& back = element(world, "Back", root, kTopLeft, {66, -66}, {92, 92});
+    GameObject& back = ui::createElement(world, "Back", root, kTopLeft, {66, -66}, {92, 92});
     image(back, "UI/Icons/Back");
     back.addComponent<ui::Button>().addTarget(hud, &GamePlayHandler::OnSelectedEvent);
     slideIn(back, {-90, -66}, 0);
 
     // Top centre: current level, stages, next level.
-    GameObject& row = element(world, "ProgressDotsObject", root, kTop, {0, -70}, {300, 80});
+    GameObject& row = ui::createElement(world, "ProgressDotsObject", root, kTop, {0, -70}, {300, 80});
     auto& layout = row.addComponent<ui::HorizontalLayoutGroup>();
     layout.spacing = 14;
     layout.childAlignment = ui::TextAnchor::MiddleCenter;
@@ -197,15 +187,15 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     slideIn(row, {0, 120}, 0.05f);
 
     // The score, its pop-ups rise inside its holder.
-    GameObject& scoreHolder = element(world, "ScoreHolder", root, kTop, {0, -175}, {320, 110});
-    hud.ScoreText = &text(element(world, "ScoreText", scoreHolder, kCentre, {0, 0}, {320, 100}), "0", 76);
+    GameObject& scoreHolder = ui::createElement(world, "ScoreHolder", root, kTop, {0, -175}, {320, 110});
+    hud.ScoreText = &text(ui::createElement(world, "ScoreText", scoreHolder, kCentre, {0, 0}, {320, 100}), "0", 76);
     hud.Addscoreobj = &scorePopupTemplate(world);
     slideIn(scoreHolder, {0, 140}, 0.1f);
 
     // The three hearts, top left under "Back" (placed by hand: their height is animated).
-    GameObject& hearts = element(world, "HeartsNormal", root, kTopLeft, {100, -150}, {150, 50});
+    GameObject& hearts = ui::createElement(world, "HeartsNormal", root, kTopLeft, {100, -150}, {150, 50});
     for (int i = 0; i < 3; ++i)
-        image(element(world, "Heart" + std::to_string(i + 1), hearts, kCentre, {float(i - 1) * 48.f, 0},
+        image(ui::createElement(world, "Heart" + std::to_string(i + 1), hearts, kCentre, {float(i - 1) * 48.f, 0},
                       {42, 42}),
               "UI/Heart");
     hud.HeartsNormal = &hearts;
@@ -215,7 +205,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hud.DiamondsText = &counter(world, root, "DiamondsPanel", "UI/Diamond", "DiamondIcon", -134, 0.05f);
 
     // Bottom left: the pins still to throw or the hits made; slides away when the level is won.
-    GameObject& pins = element(world, "PinsHolder", root, kBottomLeft, {58, 430}, {96, 700});
+    GameObject& pins = ui::createElement(world, "PinsHolder", root, kBottomLeft, {58, 430}, {96, 700});
     GameObject& totalPins = stretched(world, "TotalPinsHolder", pins);
     GameObject& mask = stretched(world, "PinsMask", totalPins);
     GameObject& column = stretched(world, "PinsIndiacatorHolder", mask);
@@ -227,9 +217,9 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hud.PinsIndiacatorHolder = &column;
     hud.pinIdicator = &pinIndicatorTemplate(world);
 
-    GameObject& hits = element(world, "TotalHitsHolder", pins, kBottom, {0, 110}, {90, 150});
+    GameObject& hits = ui::createElement(world, "TotalHitsHolder", pins, kBottom, {0, 110}, {90, 150});
     image(hits, "UI/Icons/Pin");
-    GameObject& hitsText = element(world, "TotalHitsText", hits, kBottom, {0, -34}, {160, 56});
+    GameObject& hitsText = ui::createElement(world, "TotalHitsText", hits, kBottom, {0, -34}, {160, 56});
     text(hitsText, "0/0", 38);
     hits.setActive(false);
     hud.TotalHitsHolder = &hits;
@@ -237,7 +227,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     slideIn(pins, {-110, 430}, 0.1f);
 
     // The first-play hint, low on the screen where the taps go.
-    GameObject& hint = element(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});
+    GameObject& hint = ui::createElement(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});
     text(hint, "TAP TO THROW", 46, kGold);
     hud.TutorialText = &hint;
 
