@@ -31,6 +31,8 @@
 #include "game/scenes/Scenes.h"
 #include "game/screens/BackgroundTint.h"
 
+#include "support/InProcessApp.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -76,19 +78,7 @@ class PlayScreenshot : public ::testing::TestWithParam<Shot> {
     /// Opens the real app drawn offscreen and starts the play scene at `level`
     /// as the game would: that level is the one unlocked.
     void open(int level, bool headless = false) {
-        std::vector<std::string> args = {
-            "--scene",       kGamePlaySceneName, "--data", (dir / "data").string(),
-            "--window-size", "360x640",          "--seed", "7"};
-        if (headless)
-            args.push_back("--headless");
-        else
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        pw::SettingsSources sources;
-        sources.args = args;
-        sources.programPath = pw::currentProgramPath();
-        app = std::make_unique<pw::App>(pw::resolveSettings(sources),
-                                        pw::AppConfig{registerGameScenes, kFirstScene});
-        app->open();
+        app = pwtest::openApp(kGamePlaySceneName, (dir / "data").string(), headless);
         Prefs::setUnlockedLevel(level);
         Prefs::setPlayedLevel(level);
         GameLevelState::resetForNewRun();

@@ -17,6 +17,8 @@
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/Scenes.h"
 
+#include "support/InProcessApp.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -51,18 +53,7 @@ class DemoScene : public ::testing::Test {
 
     /// Opens the real app on the demo scene, headless or drawn offscreen.
     void open(bool headless) {
-        std::vector<std::string> args = {"--scene",       kDemoSceneName, "--data", (dir / "data").string(),
-                                         "--window-size", "360x640",      "--seed", "7"};
-        if (headless)
-            args.push_back("--headless");
-        else
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        pw::SettingsSources sources;
-        sources.args = args;
-        sources.programPath = pw::currentProgramPath();
-        app = std::make_unique<pw::App>(pw::resolveSettings(sources),
-                                        pw::AppConfig{registerGameScenes, kFirstScene});
-        app->open();
+        app = pwtest::openApp(kDemoSceneName, (dir / "data").string(), headless);
         ASSERT_EQ(app->world().activeSceneName(), kDemoSceneName);
     }
     pw::World& world() { return app->world(); }

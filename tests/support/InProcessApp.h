@@ -1,0 +1,31 @@
+#pragma once
+// The real game app opened inside a test, on a chosen scene, at 360 × 640
+// under a fixed seed: headless, or drawn by SDL's offscreen driver. Tests
+// then run its World frame by frame with a fixed frame time.
+
+#include "engine/platform/App.h"
+#include "game/scenes/Scenes.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pwtest {
+
+inline std::unique_ptr<pw::App> openApp(const std::string& scene, const std::string& dataDir, bool headless) {
+    std::vector<std::string> args = {"--scene",       scene,     "--data", dataDir,
+                                     "--window-size", "360x640", "--seed", "7"};
+    if (headless)
+        args.push_back("--headless");
+    else
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pw::SettingsSources sources;
+    sources.args = args;
+    sources.programPath = pw::currentProgramPath();
+    auto app = std::make_unique<pw::App>(pw::resolveSettings(sources), pw::AppConfig{registerGameScenes, kFirstScene});
+    app->open();
+    return app;
+}
+
+}  // namespace pwtest
