@@ -28,11 +28,6 @@ namespace {
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
-void setColour(GameObject* object, glm::vec4 colour) {
-    if (!object) return;
-    if (auto* look = object->getComponent<pw::Colorable>()) look->setColor(colour);
-}
-
 void setText(pw::ui::Text* text, const std::string& value) {
     if (text) text->setText(value);
 }
@@ -141,7 +136,7 @@ pw::Sequence GamePlayHandler::GeneratePinsIndiactors(ObjectRef Wheel) {
         if (definition && !definition->Colours.empty() && wheel && i < wheel->_EXistingColors.size())
             if (GameObject* pin = childOf(&indicator, 1))
                 for (pw::Transform* image : pin->transform().children())
-                    setColour(&image->gameObject(), wheel->_EXistingColors[i]);
+                    pw::setObjectColor(&image->gameObject(), wheel->_EXistingColors[i]);
         // One every 0.02 s on the game clock, not one per frame-rounded wait:
         // a frame that comes late builds the ones that fell due meanwhile.
         due += 0.02;
@@ -174,7 +169,7 @@ void GamePlayHandler::StageIndicators() {
         _StageIndicators.emplace_back(&stage);
     }
     for (int i = 0; i < GameLevelState::currentSubLevel && i < int(_StageIndicators.size()); ++i)
-        setColour(_StageIndicators[size_t(i)].get(), kGreen);
+        pw::setObjectColor(_StageIndicators[size_t(i)].get(), kGreen);
 }
 
 // ---- Hearts --------------------------------------------------------------------
@@ -253,9 +248,9 @@ void GamePlayHandler::MoveLevelIndicators() {
     copy.transform().setLocalPosition(RightlevelIndicator->transform().localPosition());
     TempIndicator = ObjectRef(&copy);
     setText(numberOf(&copy), std::to_string(played));
-    setColour(&copy, kGreen);
+    pw::setObjectColor(&copy, kGreen);
     setText(numberOf(RightlevelIndicator.get()), std::to_string(played + 1));
-    setColour(RightlevelIndicator.get(), kWhite);
+    pw::setObjectColor(RightlevelIndicator.get(), kWhite);
 
     pw::tweens()
         .moveTo(TempIndicator, pw::TweenAxis::X, LeftlevelIndicator->transform().localPosition().x, 2.f)
@@ -278,7 +273,7 @@ pw::Sequence GamePlayHandler::DisableSubIndicators() {
     while (i > 0) {
         co_await pw::WaitForSeconds{0.3f};
         if (!ProgressDotsObject) co_return;
-        setColour(childOf(ProgressDotsObject.get(), i), kWhite);
+        pw::setObjectColor(childOf(ProgressDotsObject.get(), i), kWhite);
         i -= 1;
     }
 }

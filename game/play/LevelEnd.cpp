@@ -31,11 +31,6 @@ namespace {
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
-void tint(GameObject* object, glm::vec4 colour) {
-    if (!object) return;
-    if (auto* c = object->getComponent<pw::Colorable>()) c->setColor(colour);
-}
-
 void removeColliders(GameObject& object) {
     for (pw::Collider* c : object.getComponents<pw::Collider>()) World::current().destroyImmediate(*c);
 }
@@ -79,7 +74,7 @@ void Levelhandler::LevelFailedPopUp() {
 void Levelhandler::LevelSuccess() {
     SavedState::set(Keys::LevelCompleted, "YES");
     GamePlayHandler* hud = GamePlayHandler::Instance.get();
-    if (hud) tint(hud->RightlevelIndicator.get(), kGreen);
+    if (hud) pw::setObjectColor(hud->RightlevelIndicator.get(), kGreen);
     LevelProgress::AdvanceProgress();
     _GameOverHappend = true;
     if (hud) startSequence(ColorModifier(hud->bg, kWhite));
@@ -142,7 +137,7 @@ void Levelhandler::MoveWheelparts() {
     if (GameLevelState::currentSubLevel != GameLevelState::maxSubLevel)
         if (GamePlayHandler* hud = GamePlayHandler::Instance.get())
             for (int i = 0; i < GameLevelState::currentSubLevel && i < int(hud->_StageIndicators.size()); ++i)
-                tint(hud->_StageIndicators[size_t(i)].get(), kGreen);
+                pw::setObjectColor(hud->_StageIndicators[size_t(i)].get(), kGreen);
     for (GameObject* pin : world.findAllWithTag("pin")) world.destroy(*pin);
     const int kind = wheelKind();
     if (!_levelData.IsWheelStacked && kind < kFirstRemovingKind) WheelPartsFallFdown();
