@@ -10,11 +10,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace pw {
 
@@ -27,6 +30,17 @@ class SequenceRef;
 
 /// The readable class name of a type ("pw::Image" → "Image").
 std::string readableTypeName(const std::type_info& type);
+
+/// A small number per concrete component class, handed out as each class is
+/// first used. Look-ups by type compare these instead of casting every
+/// component they pass (a failed dynamic_cast compares type names).
+using ComponentTypeIndex = std::uint32_t;
+ComponentTypeIndex nextComponentTypeIndex();
+template <class T>
+ComponentTypeIndex componentTypeIndexOf() {
+    static const ComponentTypeIndex index = nextComponentTypeIndex();
+    return index;
+}
 
 class Component : public Object {
 public:
@@ -46,6 +60,8 @@ public:
 
     virtual std::string_view typeName() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
+    /// The index of this component's concrete class.
+    virtual ComponentTypeIndex typeIndex() const = 0;
 
     // Lifecycle hooks.
     virtual void awake() {}
@@ -127,7 +143,34 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    ComponentTypeIndex typeIndex() const override { return componentTypeIndexOf<Derived>(); }
 };
+
+/// The component as a T (a component class, a base of some, or an interface
+/// some implement), or nullptr. Whether a concrete class is a T is learnt
+/// once per pair of classes; after that only a match costs a cast, and only
+/// when T is an interface beside Component.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        // By concrete class index: -1 not yet asked, 0 not a T, 1 a T.
+        static std::vector<signed char> isT;
+        const ComponentTypeIndex index = c->typeIndex();
+        if (index >= isT.size()) isT.resize(index + 1, -1);
+        if (isT[index] < 0) isT[index] = dynamic_cast<T*>(c) != nullptr;
+        if (!isT[index]) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+}
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
+}
 
 template <class T>
 void Component::invoke(void (T::*method)(), float delay) {

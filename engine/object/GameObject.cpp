@@ -57,6 +57,11 @@ std::string readableTypeName(const std::type_info& type) {
     return name;
 }
 
+ComponentTypeIndex nextComponentTypeIndex() {
+    static ComponentTypeIndex next = 0;
+    return next++;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }

@@ -15,7 +15,7 @@ namespace pw::ui {
 ElementParts partsOf(const GameObject& object) {
     ElementParts p;
     for (const auto& owned : object.components()) {
-        auto* e = dynamic_cast<Element*>(owned.get());
+        auto* e = componentAs<Element>(owned.get());
         if (!e) continue;
         switch (e->elementKind()) {
             case ElementKind::Rect:
