@@ -12,7 +12,6 @@
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
 #include "game/core/WheelTemplates.h"
-#include "game/meta/PinMeshHandler.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/play/PartLooks.h"
@@ -218,18 +217,8 @@ void Levelhandler::PinGeneration() {
     const auto& def = GameLevelState::wheelProprties;
     if (!def || def->Colours.empty()) return;
     WheelController* wheel = WheelController::Instance.get();
-    if (!wheel || wheel->_EXistingColors.empty() || pin.transform().childCount() < 2) return;
-    const glm::vec4 colour =
-        wheel->_EXistingColors[size_t(pw::Random::range(0, int(wheel->_EXistingColors.size())))];
-    GameObject& tail = pin.transform().child(0)->gameObject();
-    GameObject& head = pin.transform().child(1)->gameObject();
-    // Tail and head carry one colour over the pin look's plain textures.
-    PartLooks::giveOwnColour(tail, colour);
-    PartLooks::giveOwnColour(head, colour);
-    if (const auto* look = pin.getComponent<PinMeshHandler>()) {
-        PartLooks::setTexture(tail, look->_Disabledpintail);
-        PartLooks::setTexture(head, look->_DisablePinHead);
-    }
+    if (!wheel || wheel->_EXistingColors.empty()) return;
+    PartLooks::paintPin(pin, wheel->_EXistingColors[size_t(pw::Random::range(0, int(wheel->_EXistingColors.size())))]);
 }
 
 void Levelhandler::releasePin(GameObject& pin) {

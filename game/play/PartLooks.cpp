@@ -5,6 +5,7 @@
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
 #include "game/core/WheelTemplates.h"
+#include "game/meta/PinMeshHandler.h"
 
 #include <array>
 
@@ -65,6 +66,18 @@ void giveOwnColour(pw::GameObject& object, glm::vec4 colour, std::shared_ptr<pw:
     m->setFloat("_Metallic/_Smoothness", 0);
     if (texture) m->setTexture(std::move(texture));
     r->setMaterial(std::move(m));
+}
+
+void paintPin(pw::GameObject& pin, glm::vec4 colour) {
+    if (pin.transform().childCount() < 2) return;
+    pw::GameObject& tail = pin.transform().child(0)->gameObject();
+    pw::GameObject& head = pin.transform().child(1)->gameObject();
+    giveOwnColour(tail, colour);
+    giveOwnColour(head, colour);
+    if (const auto* look = pin.getComponent<PinMeshHandler>()) {
+        setTexture(tail, look->_Disabledpintail);
+        setTexture(head, look->_DisablePinHead);
+    }
 }
 
 glm::vec4 colourOf(const pw::GameObject& object) {

@@ -29,6 +29,9 @@ void setLook(pw::GameObject& object, Look look);
 /// Gives the object's renderer a "Standard" material of its own in `colour`
 /// (metallic and smoothness 0), keeping its texture when `keepTexture`.
 void giveOwnColour(pw::GameObject& object, glm::vec4 colour, std::shared_ptr<pw::Texture> texture = nullptr);
+/// Gives a pin's tail (child 0) and head (child 1) one colour of their own
+/// over the pin look's plain textures: a pin that must match a colour.
+void paintPin(pw::GameObject& pin, glm::vec4 colour);
 /// The colour the object's renderer shows (white without one).
 glm::vec4 colourOf(const pw::GameObject& object);
 /// Sets the main texture of the object's renderer's material.

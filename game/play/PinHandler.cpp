@@ -30,12 +30,6 @@ using pw::World;
 
 namespace {
 
-/// The two game sounds: clip 1 a coin collected, clip 2 a pin striking something.
-void playClip(int id) {
-    if (SavedState::get(Keys::SoundEnabled) == 1) return;  // the player turned sound off
-    pw::audio().play(pw::Assets::fileFor(id == 1 ? "Sounds/Clip1" : "Sounds/Clip2", ".wav"));
-}
-
 bool powerUpRunning() {
     Levelhandler* lh = Levelhandler::_Instance.get();
     return lh && lh->_hasPowerupEnabled;
@@ -91,6 +85,11 @@ void showHits(int hits) {
 
 // ---- Throw and contact dispatch ------------------------------------------------
 
+void PinHandler::playClip(int id) {
+    if (SavedState::get(Keys::SoundEnabled) == 1) return;  // the player turned sound off
+    pw::audio().play(pw::Assets::fileFor(id == 1 ? "Sounds/Clip1" : "Sounds/Clip2", ".wav"));
+}
+
 void PinHandler::onEnable() {
     auto* body = getComponent<pw::RigidBody>();
     if (!body) return;
@@ -102,7 +101,10 @@ void PinHandler::onContact(const pw::Contact& contact) {
     if (_Collided) return;
     _Collided = true;
     // Endless mode judges its pins by its own wheel.
-    if (World::current().activeSceneName() == "InfiniteMode") return;
+    if (World::current().activeSceneName() == "InfiniteMode") {
+        InfiniteWheelCollison(contact);
+        return;
+    }
     const WheelProprties& def = definition();
     if (!def.Colours.empty())
         ColoredpinCollision(contact);
@@ -320,16 +322,7 @@ pw::Sequence PinHandler::GameOver(pw::Contact collision) {
         world.instantiate(*gm->PinHitRed, collision.point, glm::quat(1, 0, 0, 0),
                           &collision.other->transform());
     removeLook();
-    for (pw::BoxCollider* box : gameObject().getComponentsInChildren<pw::BoxCollider>(true))
-        world.destroyImmediate(*box);
-    transform().setParent(nullptr, true);
-    transform().setLocalScale(transform().localScale() / 1.5f);
-    if (auto* body = getComponent<pw::RigidBody>()) {
-        body->freezePosition = glm::bvec3(false, false, true);
-        body->freezeRotation = glm::bvec3(false);
-        body->useGravity = true;  // it drops away from the wheel once the bounce is spent
-        body->addForce(-transform().forward() * 3.f, pw::ForceMode::Impulse);
-    }
+    bounceAway();
 
     Levelhandler* lh = Levelhandler::_Instance.get();
     if (powerUpRunning()) {
@@ -361,6 +354,20 @@ pw::Sequence PinHandler::GameOver(pw::Contact collision) {
         if (lh) lh->Levelfailed();
         SavedState::set(Keys::GameOver, 1);
         GameLevelState::pinSubCount = 0;
+    }
+}
+
+void PinHandler::bounceAway() {
+    World& world = World::current();
+    for (pw::BoxCollider* box : gameObject().getComponentsInChildren<pw::BoxCollider>(true))
+        world.destroyImmediate(*box);
+    transform().setParent(nullptr, true);
+    transform().setLocalScale(transform().localScale() / 1.5f);
+    if (auto* body = getComponent<pw::RigidBody>()) {
+        body->freezePosition = glm::bvec3(false, false, true);
+        body->freezeRotation = glm::bvec3(false);
+        body->useGravity = true;  // it drops away from the wheel once the bounce is spent
+        body->addForce(-transform().forward() * 3.f, pw::ForceMode::Impulse);
     }
 }
 

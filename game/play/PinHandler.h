@@ -3,7 +3,8 @@
 // decides, by what was struck and by the kind of wheel, whether the pin
 // sticks (a landing: fix it in the part, score, flash, collect a pickup,
 // move the level on) or fails (the failure sequence: bounce off, cost a
-// heart, offer the revive or end the attempt).
+// heart, offer the revive or end the attempt). The endless rule, landing and
+// failure are in PinHandlerEndless.cpp.
 #include "engine/object/World.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/Material.h"
@@ -39,6 +40,8 @@ class PinHandler : public pw::Behaviour<PinHandler> {
     static void HalveAboutTip(pw::Transform& pin);
 
     bool collided() const { return _Collided; }
+    /// The two game sounds: clip 1 a coin collected, clip 2 a pin striking something.
+    static void playClip(int id);
 
   private:
     void NormalPinCollison(const pw::Contact& c);
@@ -52,6 +55,16 @@ class PinHandler : public pw::Behaviour<PinHandler> {
     /// The pin look's dresser is done once the pin is thrown.
     void removeLook();
     pw::Sequence GameOver(pw::Contact collision);
+    /// A failed pin bounces back off what it struck and drops away.
+    void bounceAway();
+
+    // Endless mode.
+    void InfiniteWheelCollison(const pw::Contact& c);
+    void InfiniteWheelCollision(const pw::Contact& c);
+    pw::Sequence InfiniteModeGameOver(pw::Contact collision);
+    /// A pin turned aside by something that is neither part, pin nor
+    /// obstacle never lands: it is cleared away and a new one placed.
+    pw::Sequence ClearStrayPin();
 
     bool _Collided = false;
     pw::Handle<pw::GameObject> _RevivePinObject;

@@ -6,6 +6,7 @@
 #include "game/meta/WheelMaterials.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/InfiniteModeScene.h"
 #include "game/scenes/SampleScene.h"
 
 namespace {
@@ -33,4 +34,5 @@ void registerGameScenes(pw::World& world) {
     world.registerScene("Sample", buildSampleScene);
     world.registerScene(kDemoSceneName, buildDemoScene);
     world.registerScene(kGamePlaySceneName, withDataManager(buildGamePlayScene));
+    world.registerScene(kInfiniteModeSceneName, withDataManager(buildInfiniteModeScene));
 }

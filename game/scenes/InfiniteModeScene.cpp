@@ -1,0 +1,223 @@
+#include "game/scenes/InfiniteModeScene.h"
+
+#include "engine/object/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Assets.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/DataManager.h"
+#include "game/core/DefinitionFiles.h"
+#include "game/core/LevelCheck.h"
+#include "game/meta/PinLooks.h"
+#include "game/meta/pinIndicator.h"
+#include "game/play/InfiniteLevelScoreHandler.h"
+#include "game/play/InfiniteModePinAnimation.h"
+#include "game/play/InfiniteWheelHandler.h"
+#include "game/play/PartLooks.h"
+#include "game/play/RingPart.h"
+#include "game/scenes/PlayCamera.h"
+#include "game/scenes/PlayTemplates.h"
+#include "game/screens/BackgroundTint.h"
+#include "game/screens/MoveToPos.h"
+
+#include <string>
+
+using pw::GameObject;
+using pw::World;
+namespace ui = pw::ui;
+using namespace playscene;
+
+namespace {
+
+/// Parts of the endless wheel. Every part takes any number of pins, so the
+/// count only shapes the look and the flash.
+constexpr int kEndlessParts = 8;
+constexpr float kBodyDepth = 0.35f;
+
+constexpr glm::vec4 kGold{1, 0.86f, 0.3f, 1};
+constexpr glm::vec2 kTop{0.5f, 1};
+constexpr glm::vec2 kTopLeft{0, 1};
+constexpr glm::vec2 kBottom{0.5f, 0};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+/// Pin colours, from the Okabe–Ito palette: told apart with any colour
+/// vision, and clear of the blue background.
+const std::vector<glm::vec4> kPalette = {
+    {0.90f, 0.62f, 0.00f, 1},  // orange
+    {0.00f, 0.62f, 0.45f, 1},  // bluish green
+    {0.80f, 0.47f, 0.65f, 1},  // reddish purple
+    {0.94f, 0.89f, 0.26f, 1},  // yellow
+};
+
+/// The endless definition; its problems are logged, and the wheel then turns
+/// by what could be read (at the constant 25 degrees a second without any).
+InfinteModeData endlessDefinition() {
+    const std::string file = definitionFile(assetsRoot(), kEndlessAssetPath);
+    Loaded<InfinteModeData> loaded = loadInfinteModeData(file);
+    if (!loaded.ok()) {
+        pw::log::error("the endless definition cannot be used:\n{}", loaded.message());
+        return {};
+    }
+    for (const std::string& line : checkEndless(loaded.value, file)) pw::log::error("{}", line);
+    return loaded.value;
+}
+
+/// One endless wheel: the top-level object, the turning wheel (child 0) with
+/// its handler, the body (its child 0) and the part groups.
+GameObject& buildEndlessWheel(World& world, const char* name, bool skull) {
+    GameObject& root = world.createObject(name);
+    root.setActive(false);
+    GameObject& wheel = world.createObject("Wheel", &root.transform());
+    auto& handler = wheel.addComponent<InfiniteWheelHandler>();
+
+    GameObject& body = world.createObject("Body", &wheel.transform());
+    std::shared_ptr<pw::Material> centre;
+    if (const DataManager* dm = DataManager::Instance.get()) centre = dm->WheelCentreMaterial;
+    if (!centre) centre = plain(skull ? glm::vec4(0.16f, 0.15f, 0.16f, 1) : glm::vec4(0.2f, 0.18f, 0.32f, 1));
+    body.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(kPartInnerRadius, kBodyDepth, 48)),
+                                        std::move(centre));
+
+    const PartLooks::Look look = skull ? PartLooks::Look::SkullNormal : PartLooks::Look::Normal;
+    for (int i = 0; i < kEndlessParts; ++i) {
+        GameObject& group = world.createObject(std::to_string(i + 1), &wheel.transform());
+        GameObject& part = world.createObject("RingPart", &group.transform());
+        part.setTag("RingPart");
+        part.addComponent<RingPart>();
+        // The sector itself strikes: its hull follows the rim, so a pin stops on the round edge.
+        const pw::MeshData sector =
+            pw::Mesh::wheelPart(i, kEndlessParts, kPartInnerRadius, kPartOuterRadius, kPartHeight);
+        const std::shared_ptr<pw::Mesh> mesh = uprightMesh(sector);
+        part.addComponent<pw::ConvexMeshCollider>(mesh->data().positions);
+        part.addComponent<pw::MeshRenderer>(mesh, PartLooks::shared(look));
+        handler._Parts.emplace_back(&part);
+    }
+    return root;
+}
+
+ui::Text& label(GameObject& g, const std::string& value, float size, glm::vec4 colour = glm::vec4(1),
+                ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
+    auto& t = g.addComponent<ui::Text>();
+    t.setText(value);
+    t.fontSize = size;
+    t.setColor(colour);
+    t.alignment = alignment;
+    return t;
+}
+
+ui::Image& picture(GameObject& g, const std::string& texture, glm::vec4 colour = glm::vec4(1)) {
+    auto& img = g.addComponent<ui::Image>();
+    if (!texture.empty()) img.texture = pw::Assets::texture(texture);
+    img.preserveAspect = true;
+    img.setColor(colour);
+    return img;
+}
+
+/// One queue indicator: child 0 holds the tail and head images that show
+/// its colour over the selected pin look's grey pictures.
+GameObject& indicatorTemplate(World& world) {
+    GameObject& t = world.createTemplate("PinIndiactor");
+    t.addComponent<ui::RectTransform>().sizeDelta = {36, 84};
+    GameObject& images = world.createObject("Colour", &t.transform());
+    images.addComponent<ui::RectTransform>().stretch();
+    const std::string& combo = defaultPinHeadTailCombinations().front();
+    const size_t dash = combo.find('-');
+    auto& tail = picture(ui::createElement(world, "Tail", images, kBottom, {0, 28}, {28, 56}),
+                         "Pins/Tails2d_Grey/White" + combo.substr(0, dash));
+    auto& head = picture(ui::createElement(world, "Head", images, kTop, {0, -14}, {28, 28}),
+                         "Pins/Heads2D_Grey/" + combo.substr(dash + 1));
+    tail.raycastTarget = head.raycastTarget = false;
+    auto& look = images.addComponent<pinIndicator>();
+    look._Pintail1 = &tail;
+    look._PinHead1 = &head;
+    auto& away = t.addComponent<MoveToPos>();
+    away.Pos = {-110, 0, 0};
+    away.setEnabled(false);
+    return t;
+}
+
+GameObject& screenOf(World& world, const char* name) {
+    GameObject& s = world.createObject(name);
+    s.setActive(false);
+    return s;
+}
+
+/// The score display; activated last, once the wheels it chooses from exist.
+GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameObject& queueTemplate,
+                     InfiniteWheelHandler& normalWheel, InfiniteWheelHandler& skullWheel) {
+    GameObject& root = world.createObject("InfiniteModeHud");
+    root.setActive(false);
+    root.addComponent<ui::Canvas>().sortOrder = 0;
+    auto& score = root.addComponent<InfiniteLevelScoreHandler>();
+    score.NormalWheel = &normal;
+    score.SkullWheel = &skull;
+
+    GameObject& bg = world.createObject("bg", &root.transform());
+    bg.addComponent<BackgroundTint>();
+
+    GameObject& back = ui::createElement(world, "Back", root, kTopLeft, {80, -80}, {96, 96});
+    picture(back, "UI/Icons/Back");
+    back.addComponent<ui::Button>().addTarget(score, &InfiniteLevelScoreHandler::OnSelectedEvent);
+
+    score._ScoreText = &label(ui::createElement(world, "ScoreText", root, kTop, {0, -150}, {420, 130}), "0", 112);
+    GameObject& best = ui::createElement(world, "Best", root, kTop, {0, -250}, {320, 48});
+    label(ui::createElement(world, "BestLabel", best, {0.5f, 0.5f}, {-60, 0}, {140, 48}), "BEST", 32, kGold,
+          ui::TextAnchor::MiddleRight);
+    score._BestScoreText = &label(ui::createElement(world, "BestScoreText", best, {0.5f, 0.5f}, {60, 0}, {140, 48}),
+                                  "0", 32, kGold, ui::TextAnchor::MiddleLeft);
+
+    GameObject& hint = ui::createElement(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});
+    label(hint, "TAP TO THROW", 46, kGold);
+    score.TutorialText = &hint;
+
+    // The queue: the pin at the launch point first, then the five after it.
+    GameObject& row = ui::createElement(world, "PinIndiactorHolder", root, kBottom, {200, 128}, {280, 90});
+    auto& layout = row.addComponent<ui::HorizontalLayoutGroup>();
+    layout.spacing = 12;
+    layout.childAlignment = ui::TextAnchor::MiddleLeft;
+    for (InfiniteWheelHandler* wheel : {&normalWheel, &skullWheel}) {
+        wheel->PinIndiactorHolder = &row;
+        wheel->PinIndiactor = &queueTemplate;
+    }
+    return root;
+}
+
+}  // namespace
+
+void buildInfiniteModeScene(World& world) {
+    buildPlayCamera(world);
+
+    GameObject& launch = world.createObject("GenerationPoint");
+    launch.transform().setPosition(kLaunchPoint);
+
+    GameObject& pin = buildPinTemplate(world);
+    pin.addComponent<InfiniteModePinAnimation>();
+    const EffectTemplates fx = buildEffectTemplates(world);
+    GameObject& queueTemplate = indicatorTemplate(world);
+    const InfinteModeData definition = endlessDefinition();
+
+    GameObject& normal = buildEndlessWheel(world, "NormalWheel", false);
+    GameObject& skull = buildEndlessWheel(world, "SkullWheel", true);
+    GameObject& revive = screenOf(world, "Revive");
+    GameObject& failed = screenOf(world, "LevelFailed");
+    auto wheelOf = [](GameObject& root) -> InfiniteWheelHandler& {
+        return *root.transform().child(0)->gameObject().getComponent<InfiniteWheelHandler>();
+    };
+    for (InfiniteWheelHandler* wheel : {&wheelOf(normal), &wheelOf(skull)}) {
+        wheel->_Colours = kPalette;
+        wheel->Pin = &pin;
+        wheel->PinHolder = &launch;
+        wheel->_InfinteModeData = definition;
+        wheel->pinhitBlue = fx.pinHitBlue;
+        wheel->PinHitRed = fx.pinHitRed;
+        wheel->Revive = &revive;
+        wheel->LevelFailed = &failed;
+    }
+    GameObject& hud = buildHud(world, normal, skull, queueTemplate, wheelOf(normal), wheelOf(skull));
+    hud.setActive(true);
+}
