@@ -494,9 +494,14 @@ struct PhysicsSystem::Impl {
                 rb.velocitySet_ = rb.angularVelocitySet_ = false;
                 continue;
             }
-            if (rb.velocitySet_) n.setLinearVelocity(toBt(rb.velocity_) * n.getLinearFactor());
-            if (rb.angularVelocitySet_)
-                n.setAngularVelocity(toBt(rb.angularVelocity_) * n.getAngularFactor());
+            // A frozen axis holds its coordinate: whatever speed the body had
+            // along it stops when the freeze is set, and nothing adds to it.
+            // Along the free axes impulses change the velocity it has.
+            n.setLinearVelocity(
+                (rb.velocitySet_ ? toBt(rb.velocity_) : n.getLinearVelocity()) * n.getLinearFactor());
+            n.setAngularVelocity(
+                (rb.angularVelocitySet_ ? toBt(rb.angularVelocity_) : n.getAngularVelocity()) *
+                n.getAngularFactor());
             rb.velocitySet_ = rb.angularVelocitySet_ = false;
             if (rb.pendingImpulse_ != glm::vec3(0)) n.applyCentralImpulse(toBt(rb.pendingImpulse_));
             if (rb.pendingForce_ != glm::vec3(0)) n.applyCentralForce(toBt(rb.pendingForce_));

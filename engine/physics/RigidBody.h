@@ -29,7 +29,9 @@ class RigidBody : public Behaviour<RigidBody> {
     float drag = 0;
     float angularDrag = 0.05f;
     bool isKinematic = false;
-    /// World axes along which the body may not move / about which it may not turn.
+    /// World axes along which the body may not move / about which it may not
+    /// turn. Freezing an axis of a moving body fixes that coordinate where it
+    /// stands (its speed along it stops); the free axes keep their motion.
     glm::bvec3 freezePosition{false};
     glm::bvec3 freezeRotation{false};
     /// Continuous collision detection, for thrown pins: when the body moves

@@ -195,3 +195,39 @@ TEST(Body, FastSweptBodySlidesOverAFloorInsteadOfCatchingOnIt) {
     EXPECT_GT(pin.transform().position().x, 15) << "friction slows it, nothing holds it";
     EXPECT_NEAR(pin.transform().position().y, 0.025f, 0.01f);
 }
+
+TEST(Body, FreezingAMovingBodyFixesThatCoordinateAndImpulsesActOnTheFreeAxes) {
+    // A body flying along z at 9 units a second is frozen on one axis and
+    // pushed back with an impulse of 3 along −z and 2 along x.
+    struct Case {
+        glm::bvec3 freeze;
+        glm::vec3 velocity;  // after the push
+    };
+    const Case cases[] = {
+        {{false, false, true}, {2, 0, 0}},  // z held: the flight stops, the push back too
+        {{false, true, false}, {2, 0, 6}},  // y held: z slows from 9 to 6
+        {{true, false, false}, {0, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "freeze " << c.freeze.x << c.freeze.y << c.freeze.z);
+        PhysicsWorld w;
+        GameObject& pin = w.ball("Pin", {0, 0, 0}, 0.1f);
+        auto* rb = pin.getComponent<RigidBody>();
+        rb->useGravity = false;
+        rb->addForce({0, 0, 9}, ForceMode::Impulse);
+        steps(w, 5);
+        const glm::vec3 at = pin.transform().position();
+        rb->freezePosition = c.freeze;
+        rb->addForce({2, 0, -3}, ForceMode::Impulse);
+        steps(w, 25);
+        EXPECT_NEAR(rb->velocity().x, c.velocity.x, 1e-4f);
+        EXPECT_NEAR(rb->velocity().y, c.velocity.y, 1e-4f);
+        EXPECT_NEAR(rb->velocity().z, c.velocity.z, 1e-4f);
+        const glm::vec3 p = pin.transform().position();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c.freeze[axis]) {
+                EXPECT_EQ(p[axis], at[axis]) << "axis " << axis << " stays where it was";
+            }
+        }
+    }
+}
