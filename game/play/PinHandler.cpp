@@ -322,7 +322,7 @@ pw::Sequence PinHandler::GameOver(pw::Contact collision) {
         world.instantiate(*gm->PinHitRed, collision.point, glm::quat(1, 0, 0, 0),
                           &collision.other->transform());
     removeLook();
-    bounceAway();
+    bounceAway(collision);
 
     Levelhandler* lh = Levelhandler::_Instance.get();
     if (powerUpRunning()) {
@@ -357,18 +357,30 @@ pw::Sequence PinHandler::GameOver(pw::Contact collision) {
     }
 }
 
-void PinHandler::bounceAway() {
+void PinHandler::bounceAway(const pw::Contact& collision) {
     World& world = World::current();
     for (pw::BoxCollider* box : gameObject().getComponentsInChildren<pw::BoxCollider>(true))
         world.destroyImmediate(*box);
     transform().setParent(nullptr, true);
     transform().setLocalScale(transform().localScale() / 1.5f);
-    if (auto* body = getComponent<pw::RigidBody>()) {
-        body->freezePosition = glm::bvec3(false, false, true);
-        body->freezeRotation = glm::bvec3(false);
-        body->useGravity = true;  // it drops away from the wheel once the bounce is spent
-        body->addForce(-transform().forward() * 3.f, pw::ForceMode::Impulse);
-    }
+    auto* body = getComponent<pw::RigidBody>();
+    if (!body) return;
+    // The contact comes before the physics has answered it: what the pin
+    // struck stops it there, as a pin glancing off steel would.
+    body->setVelocity(glm::vec3(0));
+    // Held in the plane of play, free to turn, and knocked back down the
+    // screen the way it came.
+    body->freezePosition = kAcrossPlay;
+    body->freezeRotation = glm::bvec3(false);
+    body->addForce(-transform().forward() * kBounceImpulse, pw::ForceMode::Impulse);
+    // It tumbles the way the struck surface was moving across it (a turning
+    // wheel, an obstacle on its ring); straight on, one way.
+    const glm::vec3 along = transform().forward();
+    const glm::vec3 struck = -collision.relativeVelocity;
+    const glm::vec3 sideways = struck - along * glm::dot(struck, along);
+    const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), along);
+    const float turn = glm::dot(sideways, right) < 0 ? -1.f : 1.f;
+    body->setAngularVelocity(glm::vec3(0, turn * kBounceSpin, 0));
 }
 
 void PinHandler::Revive() {

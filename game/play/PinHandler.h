@@ -10,8 +10,13 @@
 #include "engine/render/Material.h"
 #include "engine/time/Sequence.h"
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+
+namespace pw {
+class RigidBody;
+}
 
 class PinHandler : public pw::Behaviour<PinHandler> {
   public:
@@ -43,6 +48,14 @@ class PinHandler : public pw::Behaviour<PinHandler> {
     /// The two game sounds: clip 1 a coin collected, clip 2 a pin striking something.
     static void playClip(int id);
 
+    /// The failed pin's knock back along its backward axis (mass × speed).
+    static constexpr float kBounceImpulse = 3;
+    /// How fast (radians per second) the knocked-back pin tumbles about the up axis.
+    static constexpr float kBounceSpin = 9;
+    /// The play lies in the x-z plane, seen from above: a failed pin is held
+    /// in it, its height above the wheel's plane frozen.
+    static constexpr glm::bvec3 kAcrossPlay{false, true, false};
+
   private:
     void NormalPinCollison(const pw::Contact& c);
     void ColoredpinCollision(const pw::Contact& c);
@@ -55,8 +68,8 @@ class PinHandler : public pw::Behaviour<PinHandler> {
     /// The pin look's dresser is done once the pin is thrown.
     void removeLook();
     pw::Sequence GameOver(pw::Contact collision);
-    /// A failed pin bounces back off what it struck and drops away.
-    void bounceAway();
+    /// A failed pin bounces back off what it struck, tumbling.
+    void bounceAway(const pw::Contact& collision);
 
     // Endless mode.
     void InfiniteWheelCollison(const pw::Contact& c);

@@ -90,7 +90,7 @@ pw::Sequence PinHandler::InfiniteModeGameOver(pw::Contact collision) {
     if (wheel && wheel->PinHitRed && collision.other)
         world.instantiate(*wheel->PinHitRed, collision.point, glm::quat(1, 0, 0, 0),
                           &collision.other->transform());
-    bounceAway();
+    bounceAway(collision);
     world.destroy(gameObject(), 1.f);
     if (!wheel) co_return;
 

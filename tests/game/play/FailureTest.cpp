@@ -99,4 +99,14 @@ TEST(Failure, AFailedPinBouncesOffAndTouchesNothingMore) {
     EXPECT_EQ(pin->transform().parent(), nullptr);
     EXPECT_TRUE(pin->getComponentsInChildren<pw::Collider>(true).empty());
     EXPECT_TRUE(pin->compareTag("pin"));
+
+    // It flies back the way it came, in the plane of play, tumbling.
+    const glm::vec3 struck = pin->transform().position();
+    const glm::quat turned = pin->transform().rotation();
+    play.seconds(0.5f);
+    ASSERT_TRUE(pin);
+    const glm::vec3 now = pin->transform().position();
+    EXPECT_NEAR(now.z, struck.z - 3 * 0.5f, 0.1f) << "knocked back at 3 units a second";
+    EXPECT_FLOAT_EQ(now.y, struck.y) << "it stays in the wheel's plane";
+    EXPECT_LT(std::abs(glm::dot(pin->transform().rotation(), turned)), 0.99f) << "it tumbles";
 }
