@@ -1,33 +1,69 @@
 #include "game/play/CoinAnimation.h"
 
-#include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/time/Random.h"
+#include "engine/ui/Text.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
+#include "game/play/GamePlayHandler.h"
+#include "game/screens/IconTarget.h"
 
 #include <glm/geometric.hpp>
 
+#include <string>
+
+namespace {
+
+// The hop is one to two wheel-part widths: the scene is drawn with a wheel of
+// radius 1, so a hop of whole units is scaled to that.
+constexpr float kHopUnit = 0.3f;
+constexpr float kFlightSpeed = 10.f;
+constexpr float kOnIcon = 1e-4f;
+
+}  // namespace
+
+void CoinAnimation::start() {
+    if (pw::GameObject* icon = pw::World::current().find("CoinIcon")) CoinHolder = pw::Handle<pw::GameObject>(icon);
+}
+
 pw::Sequence CoinAnimation::AnimateCoin() {
-    pw::World& world = pw::World::current();
-    // Counted as soon as it is collected, so a coin in flight is never lost
-    // to a scene load; the flight only shows where it went.
-    SavedState::set(Keys::TotalCoins, SavedState::get(Keys::TotalCoins) + 1);
-    pw::Handle<pw::GameObject> coin(&gameObject());
-    const glm::vec3 start = transform().position();
+    collected_ = true;
+    // Aside by -2 to 1 hop units and down the screen by one, in the plane the
+    // camera looks at (x right, z up the screen).
+    const glm::vec3 p = transform().position();
+    const glm::vec3 target{p.x + float(pw::Random::range(-2, 2)) * kHopUnit, p.y, p.z - kHopUnit};
+    timer = 0.1f;
     float elapsed = 0;
-    while (elapsed < FlightTime) {
-        pw::GameObject* icon = world.find("CoinIcon");
-        pw::Camera* camera = pw::Camera::main();
-        if (!camera)
-            if (pw::GameObject* tagged = world.findWithTag("MainCamera"))
-                camera = tagged->getComponent<pw::Camera>();
-        auto* rect = icon ? icon->getComponent<pw::ui::RectTransform>() : nullptr;
-        if (!rect || !camera || !coin) break;
-        const float depth = glm::distance(camera->transform().position(), start);
-        const glm::vec3 target = camera->screenToWorld(glm::vec3(rect->screenPosition(), depth));
+    while (elapsed < timer) {
         elapsed += pw::Time::deltaTime();
-        coin->transform().setPosition(glm::mix(start, target, std::min(elapsed / FlightTime, 1.f)));
+        transform().setPosition(moveTowards(transform().position(), target, elapsed / timer * kHopUnit));
         co_await pw::NextFrame{};
     }
-    if (coin) world.destroy(*coin);
+    _CanAnimate = true;
+}
+
+void CoinAnimation::update() {
+    if (!_CanAnimate || counted_) return;
+    const glm::vec3 at = transform().position();
+    const std::optional<glm::vec3> icon = iconPointNear("CoinIcon", at);
+    // On the icon within rounding: its point is worked out anew each frame.
+    if (icon && glm::distance(*icon, at) > kOnIcon) {
+        transform().setPosition(moveTowards(at, *icon, kFlightSpeed * pw::Time::deltaTime()));
+        return;
+    }
+    credit();
+    pw::World::current().destroy(gameObject());
+}
+
+void CoinAnimation::onDestroy() {
+    if (inFlight()) credit();
+}
+
+void CoinAnimation::credit() {
+    counted_ = true;
+    const int total = SavedState::get(Keys::TotalCoins) + 1;
+    SavedState::set(Keys::TotalCoins, total);
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    if (!hud || !hud->CoinsText) return;
+    hud->CoinsText->setText(std::to_string(total));
+    pulse(CoinHolder ? CoinHolder.get() : nullptr);
 }

@@ -8,6 +8,7 @@
 #include "game/scenes/ObstacleTemplates.h"
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
+#include "game/scenes/RewardTemplates.h"
 
 namespace {
 
@@ -41,15 +42,16 @@ void buildGamePlayScene(pw::World& world) {
     const EffectTemplates fx = buildEffectTemplates(world);
     gm.Coin = fx.coin;
     gm.PowerUp = fx.powerUp;
-    gm.TreasureBox = fx.treasureBox;
-    gm.TreasureItems.emplace_back(fx.treasureItem);
     gm.pinhitBlue = fx.pinHitBlue;
     gm.PinHitRed = fx.pinHitRed;
     gm.ExpandingEffect = fx.expanding;
     gm.MagicPillarEffect = fx.magicPillar;
     gm.AutoHitEffect = fx.autoHit;
-    gm.RewardTextPopUp = fx.rewardTextPopUp;
-    for (pw::GameObject* f : fx.fireworks) gm._FireWorks.emplace_back(f);
+    const RewardTemplates rewards = buildRewardTemplates(world);
+    gm.TreasureBox = rewards.treasureBox;
+    for (pw::GameObject* item : rewards.treasureItems) gm.TreasureItems.emplace_back(item);
+    for (pw::GameObject* f : rewards.fireworks) gm._FireWorks.emplace_back(f);
+    gm.RewardTextPopUp = rewards.rewardTextPopUp;
     // A moved power-up keeps its picture, dimmed.
     gm.PowerUpMat = plain({1.f, 0.75f, 0.45f, 1});
     gm.PowerUpMat->setTexture(pw::Assets::texture("UI/PowerUp"));

@@ -11,21 +11,7 @@
 
 namespace playscene {
 
-pw::GameObject& buildPinTemplate(pw::World& world) {
-    pw::GameObject& pin = world.createTemplate("Pin");
-    pin.setTag("pin");
-    pin.addComponent<pw::BoxCollider>(glm::vec3(kPinWidth, kPinWidth, kPinLength));
-    auto& body = pin.addComponent<pw::RigidBody>();
-    body.mass = 1;
-    body.isKinematic = true;
-    body.useGravity = false;
-    body.drag = 0;
-    body.angularDrag = 0;
-    body.continuousCollision = true;
-    auto& handler = pin.addComponent<PinHandler>();
-    handler.Speed = kPinSpeed * body.mass;
-    handler.setEnabled(false);
-
+void addPinLook(pw::World& world, pw::GameObject& pin) {
     // Tail (child 0) and head (child 1), in the pin looks' own units scaled
     // down to the pin: the tail's point leads, the head sits at the back.
     // Until a look dresses them they show a plain shaft and knob.
@@ -45,6 +31,24 @@ pw::GameObject& buildPinTemplate(pw::World& world) {
     look._PintailMeshFilter = pw::Handle<pw::MeshRenderer>(tail.getComponent<pw::MeshRenderer>());
     look._PinHeadMeshFilter = pw::Handle<pw::MeshRenderer>(&headRenderer);
     look.LookUnit = kPinLookUnit;
+}
+
+pw::GameObject& buildPinTemplate(pw::World& world) {
+    pw::GameObject& pin = world.createTemplate("Pin");
+    pin.setTag("pin");
+    pin.addComponent<pw::BoxCollider>(glm::vec3(kPinWidth, kPinWidth, kPinLength));
+    auto& body = pin.addComponent<pw::RigidBody>();
+    body.mass = 1;
+    body.isKinematic = true;
+    body.useGravity = false;
+    body.drag = 0;
+    body.angularDrag = 0;
+    body.continuousCollision = true;
+    auto& handler = pin.addComponent<PinHandler>();
+    handler.Speed = kPinSpeed * body.mass;
+    handler.setEnabled(false);
+
+    addPinLook(world, pin);
     return pin;
 }
 

@@ -1,21 +1,16 @@
 // Templates of what appears on and around the wheel: the coin and the
-// power-up pickups, the treasure box, the effects of a landing, a failure
-// and a cleared wheel, the power-up's aura and the reward text pop-up.
-// Pickups are discs wearing their round images, the box is a picture facing
-// the camera, and the effects throw textured sparks.
+// power-up pickups, the effects of a landing, a failure and a cleared wheel
+// and the power-up's aura. Pickups are discs wearing their round images and
+// the effects throw textured sparks. What a won level gives (the treasure
+// box and its rewards) is in RewardTemplates.cpp.
 #include "engine/render/Animator.h"
 #include "engine/render/Assets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/play/CoinAnimation.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/screens/AutoRotation.h"
 #include "game/screens/DestroyAfterDelay.h"
-#include "game/screens/FixedRotation.h"
 #include "game/screens/ScaleUpDownAnimation.h"
 
 namespace playscene {
@@ -52,22 +47,6 @@ pw::GameObject& pickupDisc(pw::World& world, const char* name, float radius, con
     return disc;
 }
 
-/// The box opening: the closed picture shrinks away as the open one pops up.
-pw::AnimationClip lidOpening() {
-    pw::AnimationClip clip;
-    clip.name = "TreasureOpen";
-    pw::AnimationCurve closed;
-    closed.path = "Closed";
-    closed.property = pw::AnimationCurve::Property::Scale;
-    closed.keys = {{0.f, glm::vec3(1)}, {0.15f, glm::vec3(1.1f)}, {0.2f, glm::vec3(0)}};
-    pw::AnimationCurve open;
-    open.path = "Open";
-    open.property = pw::AnimationCurve::Property::Scale;
-    open.keys = {{0.f, glm::vec3(0)}, {0.2f, glm::vec3(0)}, {0.32f, glm::vec3(1.15f)}, {0.4f, glm::vec3(1)}};
-    clip.curves = {closed, open};
-    return clip;
-}
-
 }  // namespace
 
 EffectTemplates buildEffectTemplates(pw::World& world) {
@@ -83,26 +62,6 @@ EffectTemplates buildEffectTemplates(pw::World& world) {
     auto& spin = power.addComponent<AutoRotation>();
     spin.Yspeed = 3;
     t.powerUp = &power;
-
-    // The box faces the camera (its pictures face −z; turned, that is up) and
-    // keeps doing so while the wheel under it turns.
-    pw::GameObject& box = world.createTemplate("TreasureBox");
-    box.transform().setLocalEulerAngles({90, 0, 0});
-    box.addComponent<FixedRotation>();
-    box.addComponent<pw::Animator>().addClip("TreasureOpen", lidOpening());
-    for (const char* picture : {"Closed", "Open"}) {
-        pw::GameObject& side = world.createObject(picture, &box.transform());
-        auto& sprite = side.addComponent<pw::SpriteRenderer>();
-        sprite.texture =
-            pw::Assets::texture(std::string("UI/TreasureBox") + (side.name() == "Open" ? "Open" : ""));
-        sprite.size = {0.36f, 0.36f};
-    }
-    box.transform().find("Open")->setLocalScale(glm::vec3(0));
-    t.treasureBox = &box;
-
-    pw::GameObject& item = world.createTemplate("TreasureItem");
-    item.addComponent<pw::MeshRenderer>(boxMesh({0.15f, 0.15f, 0.15f}), plain({0.4f, 0.9f, 1.f, 1}));
-    t.treasureItem = &item;
 
     t.pinHitBlue = &effect(world, "PinHitBlue", "Effects/Hit", {0.5f, 0.85f, 1, 1}, {0.2f, 0.5f, 1, 0}, 14,
                            2.f, 0.35f, 0.08f, 1.f);
@@ -130,25 +89,6 @@ EffectTemplates buildEffectTemplates(pw::World& world) {
     glow.speedMax = 1.2f;
     t.autoHit = &aura;
 
-    for (glm::vec4 c :
-         {glm::vec4(1, 0.3f, 0.3f, 1), glm::vec4(0.3f, 1, 0.4f, 1), glm::vec4(0.4f, 0.6f, 1, 1)})
-        t.fireworks.push_back(&effect(world, "FireWork", "Effects/Firework", c, glm::vec4(c.r, c.g, c.b, 0),
-                                      50, 3.f, 1.f, 0.1f, 2.f));
-
-    // The reward text: its own canvas; child 0 is the label the landing places left or right.
-    pw::GameObject& popup = world.createTemplate("RewardTextPopUp");
-    popup.addComponent<pw::ui::Canvas>().sortOrder = 5;
-    popup.addComponent<pw::ui::RectTransform>();
-    popup.addComponent<DestroyAfterDelay>(1.f);
-    pw::GameObject& label = world.createObject("Label", &popup.transform());
-    auto& rect = label.addComponent<pw::ui::RectTransform>();
-    rect.setAnchor({0.5f, 0.62f});
-    rect.sizeDelta = {360, 80};
-    auto& text = label.addComponent<pw::ui::Text>();
-    text.text = "Awesome!";
-    text.fontSize = 48;
-    text.setColor({1, 0.92f, 0.3f, 1});
-    t.rewardTextPopUp = &popup;
     return t;
 }
 

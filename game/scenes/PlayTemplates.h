@@ -1,6 +1,7 @@
 #pragma once
 // The object templates of the play scene, built in code: the wheels of the
-// template table, the pin, the pickups, the treasure box and the effects.
+// template table, the pin, the pickups and the effects (the rewards of a won
+// level: RewardTemplates.h).
 // GamePlayScene.cpp puts them into the scene's registry (GameManager).
 //
 // Geometry: y is up and the wheel lies in the x-z plane, centred on the
@@ -44,21 +45,20 @@ std::shared_ptr<pw::Mesh> boxMesh(glm::vec3 size);
 
 /// One template per entry of the wheel template table, in table order.
 std::vector<pw::GameObject*> buildWheelTemplates(pw::World& world);
+/// Gives `pin` the look of a pin: the tail as child 0, the head as child 1,
+/// and the PinMeshHandler that dresses them in the selected pin look.
+void addPinLook(pw::World& world, pw::GameObject& pin);
 /// The pin: tail child 0, head child 1, a disabled PinHandler, a kinematic body.
 pw::GameObject& buildPinTemplate(pw::World& world);
 
 struct EffectTemplates {
     pw::GameObject* coin = nullptr;
     pw::GameObject* powerUp = nullptr;
-    pw::GameObject* treasureBox = nullptr;
-    pw::GameObject* treasureItem = nullptr;
     pw::GameObject* pinHitBlue = nullptr;
     pw::GameObject* pinHitRed = nullptr;
     pw::GameObject* expanding = nullptr;
     pw::GameObject* magicPillar = nullptr;
     pw::GameObject* autoHit = nullptr;
-    pw::GameObject* rewardTextPopUp = nullptr;
-    std::vector<pw::GameObject*> fireworks;
 };
 EffectTemplates buildEffectTemplates(pw::World& world);
 

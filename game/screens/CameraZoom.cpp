@@ -1,6 +1,7 @@
 #include "game/screens/CameraZoom.h"
 
 #include "engine/render/Animator.h"
+#include "game/meta/TreasureBoxAnimator.h"
 #include "game/play/WheelController.h"
 
 #include <glm/geometric.hpp>
@@ -23,14 +24,11 @@ void CameraZoom::movetowardstarget(pw::Transform& target) {
         _mtransform->lookAt(to, {0, 0, 1});
         return;
     }
-    // Re-triggering a clip restarts it, so the box is told once; later frames keep it open.
-    if (arrived_) return;
     arrived_ = true;
     WheelController* wheel = WheelController::Instance.get();
     if (!wheel || !wheel->_Treasure) return;
-    // The box's own opening behaviour starts with its "TreasureOpen" trigger.
-    if (auto* animator = wheel->_Treasure->getComponent<pw::Animator>()) {
-        animator->setEnabled(true);
-        animator->setTrigger("TreasureOpen");
-    }
+    // Every frame while near: both are no-ops once done. The animator stays
+    // off until the box draws its reward, so the opening waits for that.
+    if (auto* box = wheel->_Treasure->getComponent<TreasureBoxAnimator>()) box->setEnabled(true);
+    if (auto* animator = wheel->_Treasure->getComponent<pw::Animator>()) animator->setTrigger("TreasureOpen");
 }

@@ -2,7 +2,8 @@
 // The camera's approach to the treasure box at the end of a level: while
 // `_CanZoom` is set it moves towards "TreasureBox(Clone)" at 10 units per
 // second, looking at it, until it is within 17 units; from then on, each
-// frame, the box is told to open.
+// frame, the box's TreasureBoxAnimator is enabled and its opening asked for.
+// The reward screen of a painting part clears `_CanZoom`.
 #include "engine/object/World.h"
 
 class CameraZoom : public pw::Behaviour<CameraZoom> {
@@ -17,7 +18,7 @@ class CameraZoom : public pw::Behaviour<CameraZoom> {
     void update() override;
     void movetowardstarget(pw::Transform& target);
 
-    /// The box has been reached and told to open (at least once).
+    /// The box has been reached (at least once).
     bool arrived() const { return arrived_; }
 
   private:

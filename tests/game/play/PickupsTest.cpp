@@ -96,15 +96,13 @@ TEST(Pickups, ACoinIsCollectedAndSavedAndTheRewardTextComesEveryThirdLanding) {
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(std::abs(popup->transform().child(0)->localPosition().x), 150.f);
         }
-        if (landing == 2) {
-            EXPECT_EQ(SavedState::get(Keys::TotalCoins), 2);
-        }
     }
     EXPECT_EQ(popups, (std::vector<int>{3, 6}));
     // The count runs on into the next wheel: landings 7 and 8 made it 2.
     EXPECT_EQ(play.registry().RewardCount, 2);
     play.seconds(1);
     for (const auto& coin : coinObjects) EXPECT_FALSE(coin) << "the collected coins flew off";
+    EXPECT_EQ(SavedState::get(Keys::TotalCoins), 2);
 }
 
 TEST(Pickups, DuringTheAutoHitEveryNewPinIsThrownWithinAFrame) {

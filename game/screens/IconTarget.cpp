@@ -1,0 +1,38 @@
+#include "game/screens/IconTarget.h"
+
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/geometric.hpp>
+
+pw::Camera* playCamera() {
+    if (pw::Camera* camera = pw::Camera::main()) return camera;
+    if (pw::GameObject* tagged = pw::World::current().findWithTag("MainCamera"))
+        return tagged->getComponent<pw::Camera>();
+    return nullptr;
+}
+
+std::optional<glm::vec3> iconPointNear(std::string_view iconName, glm::vec3 from) {
+    pw::GameObject* icon = pw::World::current().find(iconName);
+    auto* rect = icon ? icon->getComponent<pw::ui::RectTransform>() : nullptr;
+    pw::Camera* camera = playCamera();
+    if (!rect || !camera) return std::nullopt;
+    const pw::Transform& eye = camera->transform();
+    const float depth = glm::dot(from - eye.position(), eye.forward());
+    return camera->screenToWorld(glm::vec3(rect->screenPosition(), depth));
+}
+
+glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
+    const glm::vec3 d = to - from;
+    const float distance = glm::length(d);
+    if (distance <= maxStep || distance == 0) return to;
+    return from + d / distance * maxStep;
+}
+
+void pulse(pw::GameObject* object) {
+    if (!object) return;
+    object->transform().setLocalScale(glm::vec3(1));
+    // The punch curve shakes about its start and ends there.
+    pw::tweens().scaleTo(pw::Handle<pw::GameObject>(object), glm::vec3(1.3f), 0.4f).ease(pw::Ease::punch);
+}

@@ -1,0 +1,149 @@
+// The treasure box of a won level: the reward cycle, the box's spin and
+// settling, the diamond's flight to its counter and the painting part.
+#include "game/play/PlayFixture.h"
+
+#include "engine/render/Animator.h"
+#include "game/core/Keys.h"
+#include "game/core/SavedState.h"
+#include "game/meta/PaintRewardhandler.h"
+#include "game/meta/TreasureBoxAnimator.h"
+#include "game/meta/TreasureItemHandler.h"
+#include "game/screens/CameraZoom.h"
+
+using namespace playtest;
+
+namespace {
+
+/// A level of one wheel that a single landing clears.
+LevelData oneLandingLevel() {
+    WheelProprties w = ordinaryWheel(1);
+    w.PrePinsCount = 5;
+    return levelOf({w});
+}
+
+/// Wins a one-landing level and runs until the box has given its reward.
+pw::GameObject* winAndOpen(PlayScene& play) {
+    play.start(oneLandingLevel());
+    EXPECT_TRUE(play.ready());
+    play.hit(play.freePart());
+    pw::GameObject* item = nullptr;
+    play.runUntil(
+        [&] {
+            pw::GameObject* box = play.world.find("TreasureBox(Clone)");
+            auto* opener = box ? box->getComponent<TreasureBoxAnimator>() : nullptr;
+            item = opener && opener->Reward ? opener->Reward.get() : nullptr;
+            return item != nullptr;
+        },
+        6);
+    return item;
+}
+
+}  // namespace
+
+TEST(TreasureBox, TheRewardCycleGivesFourDiamondsThenAPaintingPart) {
+    PlayScene play;
+    const struct {
+        int cycle;
+        int frame6;
+        int reward;  // 0 the painting part, 1 the diamond
+        int next;
+    } cases[] = {{0, 0, 1, 1}, {3, 0, 1, 4}, {4, 0, 0, 0}, {4, 1, 1, 0}, {2, 1, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle * 10 + c.frame6);
+        SavedState::set(Keys::ProbabilityOfItems, c.cycle);
+        SavedState::set(Keys::Frame(6), c.frame6);
+        EXPECT_EQ(TreasureBoxAnimator::DrawReward(), c.reward);
+        EXPECT_EQ(SavedState::get(Keys::ProbabilityOfItems), c.next);
+    }
+}
+
+TEST(TreasureBox, TheBoxSpinsUpRisesThenSettlesFacingTheCameraAndOpens) {
+    PlayScene play;
+    play.start(oneLandingLevel());
+    ASSERT_TRUE(play.ready());
+    play.hit(play.freePart());
+    pw::Handle<pw::GameObject> box(play.world.find("TreasureBox(Clone)"));
+    ASSERT_TRUE(box);
+    auto* opener = box->getComponent<TreasureBoxAnimator>();
+    ASSERT_FALSE(opener->enabled()) << "waits for the camera";
+    const glm::quat upright = box->transform().rotation();
+    ASSERT_TRUE(play.runUntil([&] { return opener->enabled(); }, 4));
+    const glm::vec3 start = box->transform().position();
+    play.seconds(0.6f);
+    EXPECT_GT(1 - std::abs(glm::dot(box->transform().rotation(), upright)), 1e-3f) << "spinning";
+    EXPECT_GT(box->transform().position().z, start.z + 0.4f) << "rising up the screen";
+    ASSERT_TRUE(play.runUntil([&] { return opener->ReverseTimer; }, 1));
+    EXPECT_NEAR(box->transform().position().z - start.z, 1.1f, 0.05f);
+    EXPECT_NEAR(std::abs(glm::dot(box->transform().rotation(), upright)), 1.f, 1e-5f) << "facing the camera";
+    ASSERT_TRUE(play.runUntil([&] { return bool(opener->Reward); }, 1));
+    EXPECT_NEAR(box->transform().localPosition().y, 0.3f, 0.05f) << "settled";
+    auto* animator = box->getComponent<pw::Animator>();
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_EQ(animator->currentTrigger(), "TreasureOpen");
+}
+
+TEST(TreasureBox, ADiamondFliesToItsCounterIsCountedOnceAndTheLevelCompleteScreenFollows) {
+    PlayScene play;
+    SavedState::set(Keys::TotalDiamonds, 6);
+    pw::Handle<pw::GameObject> item(winAndOpen(play));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->name(), "DiamondItem(Clone)");
+    EXPECT_EQ(SavedState::get(Keys::ProbabilityOfItems), 1);
+    GameManager::GameScreens& screens = play.registry()._GameScreens;
+    ASSERT_TRUE(play.runUntil([&] { return screens.Reward->activeSelf(); }, 1));
+    EXPECT_FALSE(play.world.find("TreasureBox(Clone)/Closed")) << "the box is hidden";
+    auto* handler = item->getComponent<TreasureItemHandler>();
+    int fireworks = 0;
+    ASSERT_TRUE(play.runUntil(
+        [&] {
+            int now = 0;
+            for (pw::GameObject* root : play.world.rootObjects()) now += root->name() == "FireWork(Clone)";
+            fireworks = std::max(fireworks, now);
+            return handler->_CanMovetoDiamondHolder;
+        },
+        3));
+    EXPECT_EQ(fireworks, 3);
+    EXPECT_FALSE(screens.Reward->activeSelf()) << "closed as the diamond leaves";
+    EXPECT_FALSE(play.world.find("ItemSparkleGreen"));
+    EXPECT_EQ(SavedState::get(Keys::TotalDiamonds), 6);
+    ASSERT_TRUE(play.runUntil([&] { return handler->credited(); }, 2));
+    EXPECT_EQ(SavedState::get(Keys::TotalDiamonds), 7);
+    EXPECT_EQ(play.hud().DiamondsText->text, "7");
+    EXPECT_FALSE(screens.LevelSuccess->activeSelf());
+    play.seconds(0.25f);
+    EXPECT_FALSE(screens.LevelSuccess->activeSelf());
+    play.seconds(0.1f);
+    EXPECT_TRUE(screens.LevelSuccess->activeSelf()) << "0.3 s after it arrived";
+    EXPECT_FALSE(item);
+    play.seconds(1);
+    EXPECT_EQ(SavedState::get(Keys::TotalDiamonds), 7) << "once";
+}
+
+TEST(TreasureBox, ADiamondTakenAwayBeforeItArrivesIsCountedAllTheSame) {
+    PlayScene play;
+    ASSERT_TRUE(winAndOpen(play));
+    play.world.loadSceneNow(kGamePlaySceneName);
+    EXPECT_EQ(SavedState::get(Keys::TotalDiamonds), 1);
+}
+
+TEST(TreasureBox, TheFifthBoxGivesAPaintingPartSavedAtOnceThatWaitsForCollect) {
+    PlayScene play;
+    SavedState::set(Keys::ProbabilityOfItems, 4);
+    SavedState::set(Keys::TotalDiamonds, 3);
+    pw::Handle<pw::GameObject> item(winAndOpen(play));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->name(), "PaintItem(Clone)");
+    EXPECT_EQ(SavedState::get(Keys::ProbabilityOfItems), 0);
+    play.frame();
+    auto* painting = item->getComponent<PaintRewardhandler>();
+    ASSERT_EQ(painting->painting(), 1);
+    EXPECT_EQ(SavedState::get(Keys::PaintingPart(1, painting->wonPart())), 1);
+    GameManager::GameScreens& screens = play.registry()._GameScreens;
+    ASSERT_TRUE(play.runUntil([&] { return screens.Reward->activeSelf(); }, 1));
+    EXPECT_NEAR(item->transform().localScale().x, 4.f, 0.5f);
+    play.seconds(5);
+    EXPECT_TRUE(item) << "a painting part does not fly";
+    EXPECT_TRUE(screens.Reward->activeSelf());
+    EXPECT_FALSE(screens.LevelSuccess->activeSelf()) << "it waits for Collect";
+    EXPECT_EQ(SavedState::get(Keys::TotalDiamonds), 3);
+}
