@@ -4,9 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Random.h"
-#include "engine/ui/Text.h"
 #include "game/core/Keys.h"
-#include "game/core/SavedState.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/IconTarget.h"
@@ -14,7 +12,6 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include <string>
 
 using pw::GameObject;
 using pw::World;
@@ -126,12 +123,8 @@ void TreasureItemHandler::update() {
 
 void TreasureItemHandler::credit() {
     credited_ = true;
-    const int total = SavedState::get(Keys::TotalDiamonds) + 1;
-    SavedState::set(Keys::TotalDiamonds, total);
     GamePlayHandler* hud = GamePlayHandler::Instance.get();
-    if (!hud || !hud->DiamondsText) return;
-    hud->DiamondsText->setText(std::to_string(total));
-    pulse(_DiamondHolder ? _DiamondHolder.get() : nullptr);
+    countOneMore(Keys::TotalDiamonds, hud ? hud->DiamondsText.get() : nullptr, _DiamondHolder.get());
 }
 
 void TreasureItemHandler::EnableLevelSuccess() {

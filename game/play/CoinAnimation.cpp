@@ -1,15 +1,11 @@
 #include "game/play/CoinAnimation.h"
 
 #include "engine/time/Random.h"
-#include "engine/ui/Text.h"
 #include "game/core/Keys.h"
-#include "game/core/SavedState.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/IconTarget.h"
 
 #include <glm/geometric.hpp>
-
-#include <string>
 
 namespace {
 
@@ -60,10 +56,6 @@ void CoinAnimation::onDestroy() {
 
 void CoinAnimation::credit() {
     counted_ = true;
-    const int total = SavedState::get(Keys::TotalCoins) + 1;
-    SavedState::set(Keys::TotalCoins, total);
     GamePlayHandler* hud = GamePlayHandler::Instance.get();
-    if (!hud || !hud->CoinsText) return;
-    hud->CoinsText->setText(std::to_string(total));
-    pulse(CoinHolder ? CoinHolder.get() : nullptr);
+    countOneMore(Keys::TotalCoins, hud ? hud->CoinsText.get() : nullptr, CoinHolder.get());
 }

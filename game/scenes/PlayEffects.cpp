@@ -17,12 +17,11 @@ namespace playscene {
 
 namespace {
 
-pw::GameObject& effect(pw::World& world, const char* name, const char* sprite, glm::vec4 from, glm::vec4 to,
-                       int count, float speed, float life, float size, float destroyAfter) {
-    pw::GameObject& fx = world.createTemplate(name);
-    // Particles leave along the forward axis; pointing it up sends them towards the camera.
-    fx.transform().setLocalEulerAngles({-90, 0, 0});
-    auto& emitter = fx.addComponent<pw::ParticleEmitter>();
+}  // namespace
+
+pw::ParticleEmitter& sparks(pw::GameObject& on, const char* sprite, glm::vec4 from, glm::vec4 to, int count,
+                            float speed, float life, float size) {
+    auto& emitter = on.addComponent<pw::ParticleEmitter>();
     emitter.texture = pw::Assets::texture(sprite);
     emitter.startColor = from;
     emitter.endColor = to;
@@ -33,9 +32,20 @@ pw::GameObject& effect(pw::World& world, const char* name, const char* sprite, g
     emitter.lifetimeMax = life;
     emitter.startSize = size;
     emitter.gravity = {0, 0, 0};
+    return emitter;
+}
+
+pw::GameObject& effect(pw::World& world, const char* name, const char* sprite, glm::vec4 from, glm::vec4 to,
+                       int count, float speed, float life, float size, float destroyAfter) {
+    pw::GameObject& fx = world.createTemplate(name);
+    // Particles leave along the forward axis; pointing it up sends them towards the camera.
+    fx.transform().setLocalEulerAngles({-90, 0, 0});
+    sparks(fx, sprite, from, to, count, speed, life, size);
     fx.addComponent<DestroyAfterDelay>(destroyAfter);
     return fx;
 }
+
+namespace {
 
 /// A round pickup: a thin disc lying on the part with `image` on its top.
 pw::GameObject& pickupDisc(pw::World& world, const char* name, float radius, const char* image) {
@@ -77,16 +87,10 @@ EffectTemplates buildEffectTemplates(pw::World& world) {
 
     pw::GameObject& aura = world.createTemplate("MagicAuraYellow");
     aura.transform().setLocalEulerAngles({-90, 0, 0});
-    auto& glow = aura.addComponent<pw::ParticleEmitter>();
-    glow.texture = pw::Assets::texture("Effects/Aura");
-    glow.startColor = {1, 0.9f, 0.3f, 0.8f};
-    glow.endColor = {1, 0.7f, 0.1f, 0};
-    glow.rate = 40;
-    glow.burstCount = 10;
-    glow.gravity = {0, 0, 0};
-    glow.spreadDegrees = 180;
+    auto& glow = sparks(aura, "Effects/Aura", {1, 0.9f, 0.3f, 0.8f}, {1, 0.7f, 0.1f, 0}, 10, 1.2f, 1.f, 0.2f);
     glow.speedMin = 0.8f;
-    glow.speedMax = 1.2f;
+    glow.lifetimeMin = 0.5f;
+    glow.rate = 40;
     t.autoHit = &aura;
 
     return t;

@@ -11,6 +11,7 @@
 #include "engine/object/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <glm/vec4.hpp>
 #include <memory>
@@ -42,6 +43,16 @@ std::shared_ptr<pw::Material> plain(glm::vec4 colour);
 /// A mesh turned so that its z axis points up (y): discs and cylinders lie flat.
 std::shared_ptr<pw::Mesh> uprightMesh(pw::MeshData data);
 std::shared_ptr<pw::Mesh> boxMesh(glm::vec3 size);
+
+/// A particle emitter on `on`: `count` particles of `sprite` a burst,
+/// coloured `from` to `to`, leaving at up to `speed`, living up to `life`
+/// seconds, `size` big, without gravity.
+pw::ParticleEmitter& sparks(pw::GameObject& on, const char* sprite, glm::vec4 from, glm::vec4 to, int count,
+                            float speed, float life, float size);
+/// A template named `name` that bursts such particles towards the camera
+/// when it appears and is gone `destroyAfter` seconds later.
+pw::GameObject& effect(pw::World& world, const char* name, const char* sprite, glm::vec4 from, glm::vec4 to,
+                       int count, float speed, float life, float size, float destroyAfter);
 
 /// One template per entry of the wheel template table, in table order.
 std::vector<pw::GameObject*> buildWheelTemplates(pw::World& world);

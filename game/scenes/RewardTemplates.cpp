@@ -92,18 +92,8 @@ pw::GameObject& diamondItem(pw::World& world) {
     itemHandler(item);
     pw::GameObject& sparkle = world.createObject("ItemSparkleGreen", &item.transform());
     sparkle.transform().setLocalPosition({0, 0, -0.05f});
-    auto& glow = sparkle.addComponent<pw::ParticleEmitter>();
-    glow.texture = pw::Assets::texture("Effects/Spark");
-    glow.startColor = {0.55f, 1, 0.6f, 0.9f};
-    glow.endColor = {0.3f, 0.9f, 1, 0};
+    auto& glow = sparks(sparkle, "Effects/Spark", {0.55f, 1, 0.6f, 0.9f}, {0.3f, 0.9f, 1, 0}, 12, 0.5f, 0.8f, 0.08f);
     glow.rate = 30;
-    glow.burstCount = 12;
-    glow.gravity = {0, 0, 0};
-    glow.speedMin = 0.2f;
-    glow.speedMax = 0.5f;
-    glow.lifetimeMin = 0.4f;
-    glow.lifetimeMax = 0.8f;
-    glow.startSize = 0.08f;
     return item;
 }
 
@@ -138,20 +128,9 @@ pw::GameObject& paintItem(pw::World& world) {
 }
 
 pw::GameObject& firework(pw::World& world, glm::vec4 colour) {
-    pw::GameObject& fx = world.createTemplate("FireWork");
-    fx.transform().setLocalEulerAngles({-90, 0, 0});
-    auto& emitter = fx.addComponent<pw::ParticleEmitter>();
-    emitter.texture = pw::Assets::texture("Effects/Firework");
-    emitter.startColor = colour;
-    emitter.endColor = {colour.r, colour.g, colour.b, 0};
-    emitter.burstCount = 50;
-    emitter.speedMin = 0.6f;
-    emitter.speedMax = 1.2f;
-    emitter.lifetimeMin = 0.6f;
-    emitter.lifetimeMax = 1.f;
-    emitter.startSize = 0.09f;
-    emitter.gravity = {0, 0, -0.6f};  // the sparks sink down the screen
-    fx.addComponent<DestroyAfterDelay>(2.f);
+    pw::GameObject& fx = effect(world, "FireWork", "Effects/Firework", colour, {colour.r, colour.g, colour.b, 0}, 50,
+                                1.2f, 1.f, 0.09f, 2.f);
+    fx.getComponent<pw::ParticleEmitter>()->gravity = {0, 0, -0.6f};  // the sparks sink down the screen
     return fx;
 }
 

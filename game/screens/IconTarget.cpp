@@ -3,8 +3,12 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/SavedState.h"
 
 #include <glm/geometric.hpp>
+
+#include <string>
 
 pw::Camera* playCamera() {
     if (pw::Camera* camera = pw::Camera::main()) return camera;
@@ -35,4 +39,12 @@ void pulse(pw::GameObject* object) {
     object->transform().setLocalScale(glm::vec3(1));
     // The punch curve shakes about its start and ends there.
     pw::tweens().scaleTo(pw::Handle<pw::GameObject>(object), glm::vec3(1.3f), 0.4f).ease(pw::Ease::punch);
+}
+
+void countOneMore(const IntKey& key, pw::ui::Text* counter, pw::GameObject* icon) {
+    const int total = SavedState::get(key) + 1;
+    SavedState::set(key, total);
+    if (!counter) return;
+    counter->setText(std::to_string(total));
+    pulse(icon);
 }

@@ -4,7 +4,8 @@
 // "DiamondIcon", which are user-interface elements: the point they fly to is
 // the one under the icon's centre, as far in front of the camera as the
 // flying object itself, so the flight stays in one plane facing the camera.
-// Also the stepping rule both flights share.
+// Also what the two flights share: the stepping rule and the counting on
+// arrival.
 #include "engine/object/World.h"
 
 #include <glm/vec3.hpp>
@@ -15,6 +16,10 @@
 namespace pw {
 class Camera;
 }
+namespace pw::ui {
+class Text;
+}
+struct IntKey;
 
 /// The camera the play scene is drawn from: the renderer's main camera, or
 /// the object tagged "MainCamera" when nothing is drawn (headless).
@@ -27,6 +32,11 @@ std::optional<glm::vec3> iconPointNear(std::string_view iconName, glm::vec3 from
 
 /// A step from `from` toward `to` of at most `maxStep`, stopping on `to`.
 glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep);
+
+/// One more coin or diamond reaching its counter: adds one to the saved
+/// total `key`, shows the new total in `counter` and pulses `icon` (either
+/// may be missing).
+void countOneMore(const IntKey& key, pw::ui::Text* counter, pw::GameObject* icon);
 
 /// A short grow-and-back pulse of an object's scale, from scale 1, as a
 /// counter gives when something reaches it. A pulse started during another
