@@ -79,6 +79,7 @@ App::~App() {
     encrypted_.reset();
     prefs_.reset();
     if (logOpen_) log::openFile("");
+    if (&activeSettings() == &settings_) setActiveSettings(nullptr);
 }
 
 void App::openDataFolder() {
@@ -108,6 +109,7 @@ void App::openDataFolder() {
 
 void App::open() {
     if (opened_) return;
+    setActiveSettings(&settings_);
     world_ = std::make_unique<World>();
     if (config_.registerScenes) config_.registerScenes(*world_);
 

@@ -63,6 +63,15 @@ NetworkMode parseNetwork(const std::string& text) {
     throw SettingsError(fmt::format("\"{}\" is not one of auto, online, offline", text));
 }
 
+const Settings* gActive = nullptr;
+
+SimulatedAds parseAds(const std::string& text) {
+    if (text == "watch") return SimulatedAds::Watch;
+    if (text == "skip") return SimulatedAds::Skip;
+    if (text == "fail") return SimulatedAds::Fail;
+    throw SettingsError(fmt::format("\"{}\" is not one of watch, skip, fail", text));
+}
+
 // ---- The table -----------------------------------------------------------------
 
 enum Where : unsigned { Flag = 1, Env = 2, File = 4, Everywhere = Flag | Env | File };
@@ -109,6 +118,10 @@ const Option kOptions[] = {
     {"network", "MODE", "auto", "auto, online or offline (forces what the game sees)",
      [](Settings& s, const std::string& v) { s.network = parseNetwork(v); }},
     {"mute", nullptr, "off", "no sound", [](Settings& s, const std::string& v) { s.mute = parseBool(v); }},
+    {"ads", "MODE", "watch", "watch, skip or fail: how the simulated advertisements end",
+     [](Settings& s, const std::string& v) { s.ads = parseAds(v); }},
+    {"fps", nullptr, "off", "show the frame time and rate in the top left corner",
+     [](Settings& s, const std::string& v) { s.fps = parseBool(v); }},
     {"help", nullptr, "", "print this help and exit",
      [](Settings& s, const std::string& v) { s.help = parseBool(v); }, Flag},
 };
@@ -338,6 +351,15 @@ std::string currentProgramPath() {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : p.string();
+}
+
+const Settings& activeSettings() {
+    static const Settings defaults;
+    return gActive ? *gActive : defaults;
+}
+
+void setActiveSettings(const Settings* settings) {
+    gActive = settings;
 }
 
 }  // namespace pw

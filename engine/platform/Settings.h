@@ -19,6 +19,9 @@
 namespace pw {
 
 enum class NetworkMode { Auto, Online, Offline };
+/// How the desktop's simulated advertisements end (no phone, no real ones):
+/// watched to the end, closed early, or never loaded (no answer comes).
+enum class SimulatedAds { Watch, Skip, Fail };
 
 struct Settings {
     std::string dataDir;       // stores, log and settings.json
@@ -37,6 +40,8 @@ struct Settings {
     long httpBodyLimit = 65536;
     NetworkMode network = NetworkMode::Auto;
     bool mute = false;
+    SimulatedAds ads = SimulatedAds::Watch;
+    bool fps = false;  // the frame-time overlay
     bool help = false;
     /// Flags the caller declared (see ExtraFlag) that were given, by name →
     /// value ("" for a flag without a value).
@@ -69,6 +74,13 @@ struct SettingsSources {
 
     static std::optional<std::string> systemEnvironment(const std::string& name);
 };
+
+/// The settings of the app that is running (the most recently opened one
+/// still alive), or the defaults when none is.
+const Settings& activeSettings();
+/// Makes `settings` the active ones (the app does, when it opens); null
+/// goes back to the defaults.
+void setActiveSettings(const Settings* settings);
 
 /// Resolves every setting. Throws SettingsError on an unknown flag, a
 /// missing or bad value, or a settings file that cannot be read or parsed.

@@ -29,7 +29,7 @@ struct Cache {
         std::shared_ptr<Font> font;
         uint64_t lastUse = 0;
     };
-    std::map<int, Entry> fonts;
+    std::map<int, Entry> fonts;  // by pixel size × 2, + 1 for bold
     uint64_t uses = 0;
     bool failed = false;
 
@@ -104,15 +104,35 @@ const std::string& Font::path() {
     return fontPath();
 }
 
-std::shared_ptr<Font> Font::get(int pixelSize) {
+namespace {
+
+// The bold face beside the regular one ("DejaVuSans.ttf" → "DejaVuSans-Bold.ttf");
+// without one the regular face is emboldened.
+_TTF_Font* openFace(const std::string& path, int pixelSize, bool bold) {
+    if (bold) {
+        const size_t dot = path.rfind(".ttf");
+        if (dot != std::string::npos) {
+            const std::string boldPath = path.substr(0, dot) + "-Bold" + path.substr(dot);
+            if (_TTF_Font* face = TTF_OpenFont(boldPath.c_str(), pixelSize)) return face;
+        }
+    }
+    _TTF_Font* face = TTF_OpenFont(path.c_str(), pixelSize);
+    if (face && bold) TTF_SetFontStyle(face, TTF_STYLE_BOLD);
+    return face;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
     Cache& c = cache();
     if (c.path != fontPath()) {
         c.fonts.clear();
         c.failed = false;
         c.path = fontPath();
     }
-    if (auto it = c.fonts.find(pixelSize); it != c.fonts.end()) {
+    if (auto it = c.fonts.find(key); it != c.fonts.end()) {
         it->second.lastUse = ++c.uses;
         return it->second.font;
     }
@@ -122,14 +142,14 @@ std::shared_ptr<Font> Font::get(int pixelSize) {
         c.failed = true;
         return nullptr;
     }
-    _TTF_Font* face = TTF_OpenFont(c.path.c_str(), pixelSize);
+    _TTF_Font* face = openFace(c.path, pixelSize, bold);
     if (!face) {
         log::error("cannot open the font {}: {}", c.path, TTF_GetError());
         c.failed = true;
         return nullptr;
     }
     std::shared_ptr<Font> f(new Font(face, pixelSize));
-    c.fonts[pixelSize] = {f, ++c.uses};
+    c.fonts[key] = {f, ++c.uses};
     c.trim();
     return f;
 }

@@ -46,7 +46,7 @@ class Font {
   public:
     /// The game's font at `pixelSize` (clamped to 1…512), shared by all
     /// texts; nullptr, logged once, when the font file cannot be opened.
-    static std::shared_ptr<Font> get(int pixelSize);
+    static std::shared_ptr<Font> get(int pixelSize, bool bold = false);
     /// The font file (DejaVu Sans from fonts-dejavu-core unless changed).
     static void setPath(std::string path);
     static const std::string& path();

@@ -16,6 +16,10 @@ class Image : public Behaviour<Image, Graphic> {
     std::shared_ptr<Texture> texture;
     /// Draws the texture at its own aspect, centred and as large as fits.
     bool preserveAspect = false;
+    /// Nine-slice borders (left, bottom, right, top) in texture pixels: the
+    /// corners are drawn unstretched, that many canvas units big, and only
+    /// the edges and the middle stretch. All 0 stretches the whole texture.
+    glm::vec4 border{0};
 
     /// The drawn rectangle inside `rect` (equal to it unless preserveAspect).
     Rect drawnArea(const Rect& rect) const;

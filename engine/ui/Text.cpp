@@ -18,7 +18,7 @@ float canvasScale(const Component& c) {
 }  // namespace
 
 std::shared_ptr<Font> Text::font() const {
-    return Font::get(int(std::lround(std::max(fontSize, 0.f) * canvasScale(*this))));
+    return Font::get(int(std::lround(std::max(fontSize, 0.f) * canvasScale(*this))), bold);
 }
 
 glm::vec2 Text::preferredSize() const {

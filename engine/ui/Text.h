@@ -23,6 +23,12 @@ class Text : public Behaviour<Text, Graphic> {
     float fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1;
+    /// Drawn in the bold face.
+    bool bold = false;
+    /// A copy of the text drawn first, `shadowOffset` canvas units away (y
+    /// up), in this colour (its alpha times the text's); alpha 0 draws none.
+    glm::vec4 shadowColor{0, 0, 0, 0};
+    glm::vec2 shadowOffset{0, -3};
 
     void setText(std::string t) { text = std::move(t); }
     /// The text's size in canvas units at the current canvas scale.

@@ -208,12 +208,34 @@ std::vector<UiDraw> UiSystem::drawList() const {
                 const glm::vec4 color = image->drawColor();
                 if (color.a > 0) {
                     const Rect area = image->drawnArea(p.local);
-                    UiDraw d{image->texture, {}, &object};
-                    const glm::vec2 local[4] = {
-                        area.min, {area.max.x, area.min.y}, area.max, {area.min.x, area.max.y}};
-                    for (int i = 0; i < 4; ++i) d.quad.corners[i] = toPixels(p.toCanvas, local[i], scale);
-                    d.quad.color = color;
-                    emit(std::move(d), clip);
+                    auto piece = [&](glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax) {
+                        UiDraw d{image->texture, {}, &object};
+                        const glm::vec2 local[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+                        for (int i = 0; i < 4; ++i) d.quad.corners[i] = toPixels(p.toCanvas, local[i], scale);
+                        d.quad.uvMin = uvMin;
+                        d.quad.uvMax = uvMax;
+                        d.quad.color = color;
+                        emit(std::move(d), clip);
+                    };
+                    const glm::vec4 b = image->border;
+                    if (!image->texture || b == glm::vec4(0)) {
+                        piece(area.min, area.max, {0, 0}, {1, 1});
+                    } else {
+                        // Borders shrink together when the element is smaller than both.
+                        const glm::vec2 size = area.size();
+                        const float fit = std::min({1.f, size.x / std::max(b.x + b.z, 1e-3f),
+                                                    size.y / std::max(b.y + b.w, 1e-3f)});
+                        const glm::vec2 tex(float(image->texture->width()), float(image->texture->height()));
+                        const float xs[4] = {area.min.x, area.min.x + b.x * fit, area.max.x - b.z * fit, area.max.x};
+                        const float ys[4] = {area.min.y, area.min.y + b.y * fit, area.max.y - b.w * fit, area.max.y};
+                        const float us[4] = {0, b.x / tex.x, 1 - b.z / tex.x, 1};
+                        const float vs[4] = {0, b.y / tex.y, 1 - b.w / tex.y, 1};
+                        for (int row = 0; row < 3; ++row)
+                            for (int col = 0; col < 3; ++col)
+                                if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row])
+                                    piece({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                                          {us[col + 1], vs[row + 1]});
+                    }
                 }
             }
             if (const Text* text = parts.text; text && text->enabled()) {
@@ -225,16 +247,21 @@ std::vector<UiDraw> UiSystem::drawList() const {
                 const auto glyphs = font->layout(text->text, p.local.min * scale, p.local.max * scale,
                                                  text->alignment, text->lineSpacing);
                 const auto& texture = font->texture();
-                for (const GlyphQuad& g : glyphs) {
-                    UiDraw d{texture, {}, &object};
-                    const glm::vec2 local[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
-                    for (int i = 0; i < 4; ++i)
-                        d.quad.corners[i] = toPixels(p.toCanvas, local[i] / scale, scale);
-                    d.quad.uvMin = g.uvMin;
-                    d.quad.uvMax = g.uvMax;
-                    d.quad.color = color;
-                    emit(std::move(d), clip);
-                }
+                auto glyphPass = [&](glm::vec2 offset, glm::vec4 passColor) {
+                    for (const GlyphQuad& g : glyphs) {
+                        UiDraw d{texture, {}, &object};
+                        const glm::vec2 local[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
+                        for (int i = 0; i < 4; ++i)
+                            d.quad.corners[i] = toPixels(p.toCanvas, local[i] / scale + offset, scale);
+                        d.quad.uvMin = g.uvMin;
+                        d.quad.uvMax = g.uvMax;
+                        d.quad.color = passColor;
+                        emit(std::move(d), clip);
+                    }
+                };
+                if (text->shadowColor.a > 0)
+                    glyphPass(text->shadowOffset, {glm::vec3(text->shadowColor), text->shadowColor.a * color.a});
+                glyphPass({0, 0}, color);
             }
         };
         walkCanvas(*canvas, visit);

@@ -56,6 +56,8 @@ class GameManager : public pw::Behaviour<GameManager> {
     std::shared_ptr<pw::Material> PowerUpMat;
 
     void awake() override { Instance = pw::Handle<GameManager>(this); }
+    /// Starts the closing of every transition under `screen` (see ItweenTransistion.h).
+    void Transitions(pw::GameObject& screen);
     /// True when a user-interface control lies under the pointer.
     bool IsPointerOverUIObject() const;
     /// What is saved when the app quits: "GameOver" 0 and the level played.

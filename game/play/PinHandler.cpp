@@ -19,6 +19,7 @@
 #include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
 #include "game/screens/AspectRatioHandler.h"
+#include "game/screens/AudioHandler.h"
 #include "game/screens/MoveToPos.h"
 
 #include <algorithm>
@@ -86,8 +87,7 @@ void showHits(int hits) {
 // ---- Throw and contact dispatch ------------------------------------------------
 
 void PinHandler::playClip(int id) {
-    if (SavedState::get(Keys::SoundEnabled) == 1) return;  // the player turned sound off
-    pw::audio().play(pw::Assets::fileFor(id == 1 ? "Sounds/Clip1" : "Sounds/Clip2", ".wav"));
+    AudioHandler::Get().PlayClips(id);
 }
 
 void PinHandler::onEnable() {

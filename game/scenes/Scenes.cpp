@@ -1,9 +1,13 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/object/World.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Snapshot.h"
+#include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/DataManager.h"
+#include "game/meta/TimeManager.h"
 #include "game/meta/WheelMaterials.h"
+#include "game/screens/AudioHandler.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/InfiniteModeScene.h"
@@ -11,28 +15,43 @@
 
 namespace {
 
-// Every game scene begins by making the persistent DataManager. The first one
-// made claims the run and keeps the shared wheel materials; a later copy
-// removes itself. So whichever scene a run starts in, the first-launch
-// defaults are written and the materials exist before the scene's templates
-// are built.
-pw::World::SceneBuilder withDataManager(void (*build)(pw::World&)) {
+// Every game scene begins by making the objects that live for the whole run:
+// DataManager, AudioHandler and TimeManager (the request bridge makes itself
+// on first use). The first of each claims the run; a later copy removes
+// itself. So whichever scene a run starts in, the first-launch defaults are
+// written, the shared wheel materials exist before the scene's templates are
+// built, and the sound player is there.
+pw::World::SceneBuilder withPersistentObjects(void (*build)(pw::World&)) {
     return [build](pw::World& world) {
         DataManager& dm = world.createObject("DataManager").addComponent<DataManager>();
         if (DataManager::Instance.get() == &dm) WheelMaterials::Create(dm);
+        world.createObject("AudioHandler").addComponent<AudioHandler>();
+        world.createObject("TimeManager").addComponent<TimeManager>();
         build(world);
     };
+}
+
+ExternalInterfaceHandler::SimulatedAnswers simulatedAnswers(pw::SimulatedAds ads) {
+    switch (ads) {
+        case pw::SimulatedAds::Watch: return ExternalInterfaceHandler::SimulatedAnswers::Watch;
+        case pw::SimulatedAds::Skip: return ExternalInterfaceHandler::SimulatedAnswers::Skip;
+        case pw::SimulatedAds::Fail: return ExternalInterfaceHandler::SimulatedAnswers::Fail;
+    }
+    return ExternalInterfaceHandler::SimulatedAnswers::Watch;
 }
 
 }  // namespace
 
 void registerGameScenes(pw::World& world) {
+    // Without a phone the bridge's advertisements end as the settings say.
+    ExternalInterfaceHandler::simulatedAnswers = simulatedAnswers(pw::activeSettings().ads);
+
     // The two level-progress values of the encrypted store, shown in snapshots.
     pw::registerEncryptedSnapshotKey("unlocked_level");
     pw::registerEncryptedSnapshotKey("played_level");
 
     world.registerScene("Sample", buildSampleScene);
     world.registerScene(kDemoSceneName, buildDemoScene);
-    world.registerScene(kGamePlaySceneName, withDataManager(buildGamePlayScene));
-    world.registerScene(kInfiniteModeSceneName, withDataManager(buildInfiniteModeScene));
+    world.registerScene(kGamePlaySceneName, withPersistentObjects(buildGamePlayScene));
+    world.registerScene(kInfiniteModeSceneName, withPersistentObjects(buildInfiniteModeScene));
 }

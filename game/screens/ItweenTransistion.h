@@ -48,3 +48,17 @@ class ItweenTransistion : public pw::Behaviour<ItweenTransistion> {
 /// Closes a screen: requests the closing of every ItweenTransistion on
 /// `screen` and its active descendants. Inactive elements are left alone.
 void Transitions(pw::GameObject& screen);
+
+/// Seconds between a button press that changes the screen and the change:
+/// the closing animation plays meanwhile.
+inline constexpr float kScreenChangeDelay = 0.25f;
+
+/// The one way a button changes screens: close `screen` and call
+/// `followUp` of `handler` kScreenChangeDelay seconds later (which hides one
+/// screen and shows another, or loads a scene). A second press meanwhile
+/// schedules a second follow-up.
+template <class T>
+void closeScreenThen(T& handler, pw::GameObject& screen, void (T::*followUp)()) {
+    Transitions(screen);
+    handler.invoke(followUp, kScreenChangeDelay);
+}

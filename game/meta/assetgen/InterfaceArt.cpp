@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -101,6 +102,22 @@ Pixmap panel(Col fill, Col rim) {
     Pixmap p(128, 128);
     p.roundRect({0, 0}, {128, 128}, 24, rim);
     p.roundRect({6, 6}, {122, 122}, 19, fill);
+    return p;
+}
+
+/// The screens' card: a white rounded panel, 24 px corners, over a soft
+/// shadow that falls a little below it. 12 px of shadow round a 104 px card.
+Pixmap card(Col fill) {
+    Pixmap p(128, 128);
+    const glm::vec2 half(52, 52);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float d = sdBox({x + 0.5f, y + 0.5f}, {64, 68}, half, 24);
+            const float a = std::clamp(1 - d / 12.f, 0.f, 1.f);
+            p.blend(x, y, Col(0, 0, 0.08f, 1), 0.3f * a * a);
+        }
+    p.fillSdf(
+        0, 0, 128, 128, [half](glm::vec2 q) { return sdBox(q, {64, 64}, half, 24); }, fill);
     return p;
 }
 
@@ -334,6 +351,8 @@ void addInterfaceArt(AssetSink& sink) {
     sink.png("UI/ButtonOrange", button(hex(0xfb8c00)));
     sink.png("UI/ButtonRed", button(hex(0xe53935)));
     sink.png("UI/ButtonGrey", button(hex(0x757575)));
+    sink.png("UI/ButtonTeal", button(hex(0x00897b)));
+    sink.png("UI/Card", card(withAlpha(hex(0xffffff), 0.92f)));
     sink.png("UI/Panel", panel(hex(0xfafafa), hex(0x90a4ae)));
     sink.png("UI/PanelDark", panel(withAlpha(hex(0x263238), 0.92f), hex(0x455a64)));
     sink.png("UI/Border", panel(Col(0), hex(0xffffff)));

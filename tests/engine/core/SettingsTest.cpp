@@ -138,7 +138,8 @@ TEST_F(SettingsTest, DataFolderFollowsXdgThenHome) {
 TEST_F(SettingsTest, ExplicitSettingsFileMayNameTheDataFolder) {
     const std::string file = (dir / "elsewhere.json").string();
     const std::string saved = (dir / "saved").string();
-    writeFile(file, R"({"frames": 12, "mute": true, "network": "offline", "data": ")" + saved + "\"}");
+    writeFile(file, R"({"frames": 12, "mute": true, "network": "offline", "ads": "skip", "data": ")" + saved +
+                        "\"}");
     // The data folder's own settings.json is not read when a file is given.
     writeFile(saved + "/settings.json", "{\"frames\": 99}");
     const Settings s = resolve({"--settings", file});
@@ -147,6 +148,9 @@ TEST_F(SettingsTest, ExplicitSettingsFileMayNameTheDataFolder) {
     EXPECT_EQ(s.frames, 12);
     EXPECT_TRUE(s.mute);
     EXPECT_EQ(s.network, NetworkMode::Offline);
+    EXPECT_EQ(s.ads, SimulatedAds::Skip);
+    EXPECT_EQ(resolve({"--ads", "fail"}).ads, SimulatedAds::Fail);
+    EXPECT_EQ(resolve({}).ads, SimulatedAds::Watch);
 }
 
 TEST_F(SettingsTest, HeadlessRunsDefaultToSeedZeroAndAGivenSeedIsKept) {
@@ -190,6 +194,7 @@ TEST_F(SettingsTest, BadFlagsAndValuesSayWhatIsWrong) {
         {{"--window-size", "0x10"}, "--window-size: \"0x10\" is not a size"},
         {{"--headless=maybe"}, "--headless: \"maybe\" is not true or false"},
         {{"--network", "sometimes"}, "--network: \"sometimes\" is not one of auto, online, offline"},
+        {{"--ads", "maybe"}, "--ads: \"maybe\" is not one of watch, skip, fail"},
         {{"--http-timeout", "0"}, "--http-timeout: 0 is out of range"},
         {{"--scene="}, "--scene: the value is empty"},
         {{"--settings", "/nonexistent/pinwheel.json"},

@@ -48,5 +48,28 @@ TEST_F(DrawList, MasksCutQuadsAndTheirTextureCoordinates) {
     EXPECT_EQ(draws[0].quad.uvMax, glm::vec2(0.5f, 1));
 }
 
+TEST_F(DrawList, NineSlicedImagesKeepTheirCornersAndStretchTheMiddle) {
+    GameObject& g = element("Card", {0, 0}, {400, 200});
+    auto& image = *g.getComponent<Image>();
+    image.texture = Texture::fromPixels(100, 50, nullptr);
+    image.border = {20, 10, 20, 10};
+    auto draws = ui->drawList();
+    ASSERT_EQ(draws.size(), 9u);
+    // Bottom-left corner: 20 × 10 units, the texture's 20 × 10 pixels.
+    EXPECT_EQ(draws[0].quad.corners[0], glm::vec2(160, 540));
+    EXPECT_EQ(draws[0].quad.corners[2], glm::vec2(180, 550));
+    EXPECT_EQ(draws[0].quad.uvMax, glm::vec2(0.2f, 0.2f));
+    // The middle stretches from border to border.
+    EXPECT_EQ(draws[4].quad.corners[0], glm::vec2(180, 550));
+    EXPECT_EQ(draws[4].quad.corners[2], glm::vec2(540, 730));
+    EXPECT_EQ(draws[4].quad.uvMin, glm::vec2(0.2f, 0.2f));
+    EXPECT_EQ(draws[4].quad.uvMax, glm::vec2(0.8f, 0.8f));
+    // Smaller than its borders: they shrink together, the middle column goes.
+    g.getComponent<RectTransform>()->sizeDelta = {20, 200};
+    draws = ui->drawList();
+    ASSERT_EQ(draws.size(), 6u);
+    EXPECT_EQ(draws[0].quad.corners[2] - draws[0].quad.corners[0], glm::vec2(10, 5));
+}
+
 }  // namespace
 }  // namespace pw::ui::test

@@ -141,5 +141,27 @@ TEST_F(TextElement, IsRasterisedAtTheCanvasPixelSizeAndDrawnInItsRectangle) {
     EXPECT_TRUE(ui->drawList().empty());
 }
 
+
+TEST_F(TextElement, ADropShadowIsDrawnFirstOffsetAndTheBoldFaceIsItsOwn) {
+    GameObject& g = element("Title", {0, 0}, {300, 100}, nullptr, false);
+    auto& text = g.addComponent<Text>();
+    text.text = "Hi";
+    text.fontSize = 40;
+    text.setColor({1, 1, 1, 0.5f});
+    text.shadowColor = {0, 0, 0, 0.8f};
+    text.shadowOffset = {0, -3};
+    const auto draws = ui->drawList();
+    ASSERT_EQ(draws.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(draws[size_t(i)].quad.color, glm::vec4(0, 0, 0, 0.4f));
+        EXPECT_EQ(draws[size_t(i)].quad.corners[0], draws[size_t(i) + 2].quad.corners[0] + glm::vec2(0, -3));
+    }
+    EXPECT_EQ(draws[2].quad.color, glm::vec4(1, 1, 1, 0.5f));
+    text.bold = true;
+    EXPECT_NE(text.font(), Font::get(40));
+    EXPECT_EQ(text.font(), Font::get(40, true));
+    EXPECT_GT(text.font()->measure("Hi").x, Font::get(40)->measure("Hi").x);
+}
+
 }  // namespace
 }  // namespace pw::ui::test

@@ -1,0 +1,82 @@
+// The phone's native bridge: static methods of the Java class JarClass,
+// called through JNI on the game thread. Built for Android only (see
+// game/CMakeLists.txt). The class is looked up once, by the fully qualified
+// name the build sets (PINWHEEL_JAR_CLASS); each call passes the current
+// activity, read anew, as its last argument.
+#include "engine/platform/Log.h"
+#include "game/bridge/NativeBridge.h"
+
+#include <SDL2/SDL_system.h>
+#include <jni.h>
+
+#ifndef PINWHEEL_JAR_CLASS
+#define PINWHEEL_JAR_CLASS "com/pinwheel/bridge/JarClass"
+#endif
+
+namespace {
+
+class JniNativeBridge : public NativeBridge {
+  public:
+    void call(const std::string& method, const std::vector<Argument>& arguments) override {
+        auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+        if (!env || !findClass(env)) return;
+        std::string signature = "(";
+        std::vector<jvalue> values;
+        std::vector<jstring> strings;
+        for (const Argument& a : arguments) {
+            jvalue v{};
+            if (const bool* b = std::get_if<bool>(&a)) {
+                signature += 'Z';
+                v.z = *b ? JNI_TRUE : JNI_FALSE;
+            } else if (const int* i = std::get_if<int>(&a)) {
+                signature += 'I';
+                v.i = *i;
+            } else if (const float* f = std::get_if<float>(&a)) {
+                signature += 'F';
+                v.f = *f;
+            } else {
+                signature += "Ljava/lang/String;";
+                strings.push_back(env->NewStringUTF(std::get<std::string>(a).c_str()));
+                v.l = strings.back();
+            }
+            values.push_back(v);
+        }
+        signature += "Landroid/app/Activity;)V";
+        auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+        jvalue last{};
+        last.l = activity;
+        values.push_back(last);
+        jmethodID id = env->GetStaticMethodID(class_, method.c_str(), signature.c_str());
+        if (id)
+            env->CallStaticVoidMethodA(class_, id, values.data());
+        else
+            pw::log::warn("the native bridge has no method {}{}", method, signature);
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        for (jstring s : strings) env->DeleteLocalRef(s);
+        if (activity) env->DeleteLocalRef(activity);
+    }
+
+  private:
+    bool findClass(JNIEnv* env) {
+        if (class_ || looked_) return class_ != nullptr;
+        looked_ = true;
+        jclass local = env->FindClass(PINWHEEL_JAR_CLASS);
+        if (!local) {
+            if (env->ExceptionCheck()) env->ExceptionClear();
+            pw::log::error("the native bridge class {} is missing", PINWHEEL_JAR_CLASS);
+            return false;
+        }
+        class_ = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+        return true;
+    }
+
+    jclass class_ = nullptr;
+    bool looked_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeBridge> NativeBridge::platform() {
+    return std::make_unique<JniNativeBridge>();
+}
