@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
         {{"all-levels", "", "with --autoplay: play every level, one line each and the number cleared"}, {}},
         {{"from", "N", "with --all-levels: the first level to play (default 1)"}, {}},
         {{"to", "N", "with --all-levels: the last level to play (default 180)"}, {}},
+        {{"endless", "", "with --autoplay: play endless mode until the first failure; prints the score and stage"}, {}},
+        {{"runs", "N", "with --endless: play N runs under seeds --seed, --seed + 1, ... (default 1)"}, {}},
+        {{"plot", "PATH", "with --endless: draw the runs' scores and stages into a PNG"}, {}},
         {{"attempts", "K", "with --autoplay: attempts per level before giving up (default 10)"}, {}},
     };
     return pw::runProgram(argc, argv, game, modes);

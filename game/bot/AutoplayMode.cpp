@@ -4,6 +4,8 @@
 #include "engine/platform/App.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
+#include "game/bot/EndlessRun.h"
+#include "engine/render/Image.h"
 #include "game/core/GameLevelState.h"
 
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,25 @@ int autoplayMode(pw::App& app) {
     if (*from > *to) {
         std::fprintf(stderr, "pinwheel: --from %d comes after --to %d\n", *from, *to);
         return pw::kExitUsage;
+    }
+
+    if (s.hasExtra("endless")) {
+        const auto runs = numberFlag(s, "runs", 1, 1, 1000);
+        if (!runs) return pw::kExitUsage;
+        std::vector<EndlessResult> results;
+        for (int k = 0; k < *runs; ++k) {
+            const uint32_t seed = s.seed + uint32_t(k);
+            const EndlessResult r = playEndless(app.world(), [&app] { return app.frame(); }, seed);
+            if (*runs > 1) std::printf("seed %u: ", seed);
+            std::printf("endless score %d, stage %d", r.score, r.stage);
+            if (*runs > 1) std::printf(" (%ld throws, %.0f s)", r.throws, r.seconds);
+            std::printf("\n");
+            std::fflush(stdout);
+            results.push_back(r);
+        }
+        if (auto plot = s.extra.find("plot"); plot != s.extra.end() && !pw::writePngAtomic(plotEndlessRuns(results), plot->second))
+            return pw::kExitFailure;
+        return pw::kExitOk;
     }
 
     RunnerOptions options;

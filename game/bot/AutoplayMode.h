@@ -11,6 +11,11 @@
 //   --autoplay --all-levels            every level (or --from A --to B), one
 //                                      line each and "M/T levels cleared";
 //                                      exit 0 only when all are cleared
+//   --autoplay --endless               plays endless mode until the first
+//                                      failure; prints "endless score S,
+//                                      stage K"; --runs N plays N runs
+//                                      under seeds --seed, --seed + 1, …;
+//                                      --plot PATH draws them into a PNG
 //   --attempts K                       attempts per level (default 10)
 //
 // --level sets the unlocked level in the data folder in use, so it is meant

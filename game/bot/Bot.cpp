@@ -49,17 +49,6 @@ bool hasPowerUp(GameObject& part) {
     return part.transform().find("CoinHolder/PowerObj(Clone)") != nullptr;
 }
 
-/// The coming direction draws of a wheel set up at `setUp` with period `period`,
-/// due the way the engine's repeated calls fall due.
-std::vector<double> directionDraws(double setUp, float period, double from, double to) {
-    std::vector<double> out;
-    if (period <= 0) return out;
-    double due = setUp + double(1.f);
-    while (due < from - 1e-6) due += double(period);
-    for (; due <= to + 1e-6 && out.size() < 8; due += double(period)) out.push_back(due);
-    return out;
-}
-
 }  // namespace
 
 void Bot::sceneChanged() {
@@ -263,7 +252,7 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     if (def.RepeatingtimeToChangeDirection > 0 && setUpSeen_) {
         const double now = world_.clock().time;
         events.directionDraws =
-            directionDraws(setUpTime_, def.RepeatingtimeToChangeDirection, now, now + kPlannedFrames * dt);
+            bot::directionDraws(setUpTime_, def.RepeatingtimeToChangeDirection, now, now + kPlannedFrames * dt);
     }
     return true;
 }

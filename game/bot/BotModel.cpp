@@ -84,6 +84,15 @@ std::vector<float> simulateTurn(WheelMotion motion, const Timeline& timeline,
     return turn;
 }
 
+std::vector<double> directionDraws(double setUp, float period, double from, double to) {
+    std::vector<double> out;
+    if (period <= 0) return out;
+    double due = setUp + double(1.f);
+    while (due < from - 1e-6) due += double(period);
+    for (; due <= to + 1e-6 && out.size() < 8; due += double(period)) out.push_back(due);
+    return out;
+}
+
 std::vector<Scenario> wheelScenarios(const WheelMotion& motion, const WheelEvents& events,
                                      const Timeline& timeline) {
     std::vector<double> due;

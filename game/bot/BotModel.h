@@ -73,6 +73,11 @@ struct WheelEvents {
     bool slowDowns = false;
 };
 
+/// The coming direction draws of a wheel whose draws began at `setUp` (the
+/// first a second later, then every `period`), due within [from, to] the way
+/// the engine's repeated calls fall due.
+std::vector<double> directionDraws(double setUp, float period, double from, double to);
+
 /// One way the wheel may turn: turn[s] = degrees turned after global step s.
 struct Scenario {
     std::vector<float> turn;

@@ -166,9 +166,9 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
 
     score._ScoreText = &label(ui::createElement(world, "ScoreText", root, kTop, {0, -150}, {420, 130}), "0", 112);
     GameObject& best = ui::createElement(world, "Best", root, kTop, {0, -250}, {320, 48});
-    label(ui::createElement(world, "BestLabel", best, {0.5f, 0.5f}, {-60, 0}, {140, 48}), "BEST", 32, kGold,
+    label(ui::createElement(world, "BestLabel", best, {0.5f, 0.5f}, {-78, 0}, {140, 48}), "BEST", 32, kGold,
           ui::TextAnchor::MiddleRight);
-    score._BestScoreText = &label(ui::createElement(world, "BestScoreText", best, {0.5f, 0.5f}, {60, 0}, {140, 48}),
+    score._BestScoreText = &label(ui::createElement(world, "BestScoreText", best, {0.5f, 0.5f}, {78, 0}, {140, 48}),
                                   "0", 32, kGold, ui::TextAnchor::MiddleLeft);
 
     GameObject& hint = ui::createElement(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});

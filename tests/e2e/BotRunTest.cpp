@@ -110,6 +110,22 @@ std::vector<std::pair<int, int>> shards() {
     return out;
 }
 
+/// Endless mode under fixed seeds: the bot plays until it fails and gets past stage 3.
+class BotPlaysEndless : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotPlaysEndless, PastTheThirdStage) {
+    const ProgramRun r = runProgram("--autoplay --endless --seed " + std::to_string(GetParam()));
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("^endless score ([0-9]+), stage ([0-9]+)\n$"))) << r.out;
+    const int score = std::stoi(m[1]), stage = std::stoi(m[2]);
+    EXPECT_GE(stage, 3) << r.out;
+    EXPECT_GE(score, 10 * stage - 5) << "a stage comes with its score";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BotPlaysEndless, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, BotClearsEveryLevel, ::testing::ValuesIn(shards()), [](const auto& info) {
     return "Levels" + std::to_string(info.param.first) + "To" + std::to_string(info.param.second);
 });
