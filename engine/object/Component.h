@@ -28,9 +28,6 @@ struct Contact;
 class Sequence;
 class SequenceRef;
 
-/// The readable class name of a type ("pw::Image" → "Image").
-std::string readableTypeName(const std::type_info& type);
-
 /// A small number per concrete component class, handed out as each class is
 /// first used. Look-ups by type compare these instead of casting every
 /// component they pass (a failed dynamic_cast compares type names).

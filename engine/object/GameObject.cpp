@@ -2,10 +2,6 @@
 
 #include "engine/object/World.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 namespace pw {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
@@ -44,18 +40,6 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
 }
 
 // ---- Component -----------------------------------------------------------
-
-std::string readableTypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    // Drop namespaces ("pw::ui::Image" → "Image"), but not inside template arguments.
-    const size_t angle = name.find('<');
-    const size_t colon = name.rfind("::", angle);
-    if (colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
-}
 
 ComponentTypeIndex nextComponentTypeIndex() {
     static ComponentTypeIndex next = 0;

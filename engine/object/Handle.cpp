@@ -1,8 +1,32 @@
 #include "engine/object/Handle.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pw {
+
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Drop namespaces ("pw::ui::Image" → "Image"), but not inside template arguments.
+    const size_t angle = name.find('<');
+    const size_t colon = name.rfind("::", angle);
+    if (colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+void failStaleHandle(const std::type_info& type) {
+    // Straight to stderr: the log may be the very thing being torn down.
+    std::fprintf(stderr, "pinwheel: a Handle<%s> was dereferenced after its object was destroyed (or was never set)\n",
+                 readableTypeName(type).c_str());
+    std::fflush(stderr);
+    std::abort();
+}
 
 ObjectTable& ObjectTable::get() {
     static ObjectTable table;

@@ -3,17 +3,26 @@
 // under an id of (slot, generation); a Handle keeps only the id, so a handle
 // to a destroyed object tests false instead of dangling. Copying a handle
 // while an object tree is being copied re-points it at the copy when it named
-// something inside that tree (see Cloner in World.cpp).
+// something inside that tree (see Cloner in World.cpp). Dereferencing a
+// handle whose object is gone (`*h`, `h->f()`) stops the program with a
+// message naming the type, instead of following a null pointer.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 namespace pw {
 
 class Object;
+
+/// The readable class name of a type ("pw::Image" → "Image").
+std::string readableTypeName(const std::type_info& type);
+/// Reports a dereferenced stale or null handle of `type` and aborts.
+[[noreturn]] void failStaleHandle(const std::type_info& type);
 
 struct ObjectId {
     uint32_t slot = 0;  // 0 is never used: a default id is null
@@ -101,8 +110,9 @@ public:
 
     /// The object, or nullptr once it is destroyed.
     T* get() const { return static_cast<T*>(ObjectTable::get().find(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The object; a handle whose object is gone stops the program.
+    T* operator->() const { return &checked(); }
+    T& operator*() const { return checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return id_ == o.id_; }
     bool operator==(const T* o) const { return get() == o; }
@@ -110,6 +120,11 @@ public:
     void reset() { id_ = {}; }
 
 private:
+    T& checked() const {
+        T* object = get();
+        if (!object) failStaleHandle(typeid(T));
+        return *object;
+    }
     static ObjectId remapped(ObjectId id) {
         const auto* map = ObjectTable::get().remap;
         if (!map || !id) return id;

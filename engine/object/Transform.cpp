@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/platform/Log.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -189,6 +190,12 @@ void Transform::attach(Transform* parent, int index) {
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (owner_->isBeingDestroyed()) {
+        // Moved out of a tree being destroyed it would live on, hooks run,
+        // never freed.
+        log::warn("\"{}\" is being destroyed and stays where it is", owner_->name());
+        return;
+    }
     if (parent && parent->isChildOf(*this)) return;  // would make a cycle
     const glm::mat4 world = localToWorld();
     const glm::quat worldRot = rotation();

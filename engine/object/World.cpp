@@ -18,7 +18,9 @@ World::~World() {
     // Tear down every object with its hooks while this World is current.
     World* outer = g_current;
     g_current = this;
-    for (Transform* root : std::vector<Transform*>(roots_)) destroyNow(root->gameObject());
+    // A destroy hook may create objects; they are torn down too.
+    while (std::any_of(roots_.begin(), roots_.end(), [](Transform* t) { return !t->owner_->destroying_; }))
+        for (Transform* root : std::vector<Transform*>(roots_)) destroyNow(root->gameObject());
     objects_.clear();
     systems_.clear();
     g_current = outer == this ? previous_ : outer;
@@ -318,11 +320,29 @@ void World::teardown(Component& c) {
 
 void World::teardown(GameObject& o) {
     o.destroying_ = true;
-    for (size_t i = 0; i < o.components_.size(); ++i)
-        if (!o.components_[i]->destroying_) teardown(*o.components_[i]);
-    for (size_t i = 0; i < o.transform_.children_.size(); ++i) {
-        GameObject& child = o.transform_.children_[i]->gameObject();
-        if (!child.destroying_) teardown(child);
+    // Hooks run in here may add or remove components and attach or move
+    // children, so each list is walked again until a whole pass finds nothing
+    // left to tear down. Whatever is still attached at the end is freed with
+    // the object, and all of it has had its hooks.
+    for (bool again = true; again;) {
+        again = false;
+        for (ObjectId id : componentIds(o))
+            if (Component* c = lookUp(id); c && !c->destroying_) {
+                teardown(*c);
+                again = true;
+            }
+    }
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<ObjectId> children;
+        for (Transform* child : o.transform_.children_) children.push_back(child->owner_->id());
+        for (ObjectId id : children) {
+            auto* child = static_cast<GameObject*>(ObjectTable::get().find(id));
+            if (child && !child->destroying_ && child->transform_.parent_ == &o.transform_) {
+                teardown(*child);
+                again = true;
+            }
+        }
     }
     o.activeInHierarchy_ = false;
 }

@@ -8,6 +8,7 @@
 // may set it every frame. A disabled animator does not advance.
 
 #include "engine/object/Component.h"
+#include "engine/object/RunState.h"
 
 #include <glm/glm.hpp>
 
@@ -37,12 +38,15 @@ struct AnimationClip {
     float length() const;
 };
 
-class Animator : public Behaviour<Animator> {
-public:
-    Animator() = default;
-    /// A copy has the clips; it starts with none playing.
-    Animator(const Animator& o) : Behaviour(o), clips_(o.clips_) {}
+/// The clip playing; a copy has the clips and starts with none playing.
+struct AnimatorState {
+protected:
+    int current_ = -1;
+    float time_ = 0;
+};
 
+class Animator : public Behaviour<Animator>, private RunState<AnimatorState> {
+public:
     /// Binds `clip` to a trigger name (replacing any clip bound to it).
     void addClip(const std::string& trigger, AnimationClip clip);
     bool hasTrigger(const std::string& trigger) const;
@@ -71,8 +75,6 @@ private:
         AnimationClip clip;
     };
     std::vector<Binding> clips_;
-    int current_ = -1;
-    float time_ = 0;
 };
 
 }  // namespace pw

@@ -12,26 +12,6 @@
 
 namespace pw {
 
-// A copy starts with no particles and seeds itself when it wakes.
-ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
-    : Behaviour(o),
-      texture(o.texture),
-      speedMin(o.speedMin),
-      speedMax(o.speedMax),
-      lifetimeMin(o.lifetimeMin),
-      lifetimeMax(o.lifetimeMax),
-      startSize(o.startSize),
-      endSize(o.endSize),
-      startColor(o.startColor),
-      endColor(o.endColor),
-      gravity(o.gravity),
-      spreadDegrees(o.spreadDegrees),
-      maxParticles(o.maxParticles),
-      rate(o.rate),
-      playOnEnable(o.playOnEnable),
-      burstCount(o.burstCount),
-      seed(o.seed) {}
-
 float ParticleEmitter::random01() { return float(gen_() >> 8) * (1.f / 16777216.f); }
 
 void ParticleEmitter::awake() { gen_.seed(seed ? seed : Random::engine()()); }

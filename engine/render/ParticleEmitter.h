@@ -8,6 +8,7 @@
 // the emitter wakes (or from `seed`), so a run under one seed repeats.
 
 #include "engine/object/Component.h"
+#include "engine/object/RunState.h"
 #include "engine/render/Texture.h"
 
 #include <glm/glm.hpp>
@@ -25,7 +26,16 @@ struct Particle {
     float t() const { return lifetime > 0 ? age / lifetime : 1.f; }
 };
 
-class ParticleEmitter : public Behaviour<ParticleEmitter> {
+/// The particles alive and the random source; a copy starts with no
+/// particles and seeds itself when it wakes.
+struct ParticleEmitterState {
+protected:
+    std::vector<Particle> particles_;
+    std::mt19937 gen_;
+    float rateCarry_ = 0;
+};
+
+class ParticleEmitter : public Behaviour<ParticleEmitter>, private RunState<ParticleEmitterState> {
 public:
     std::shared_ptr<Texture> texture;  // nullptr: a soft round dot
     float speedMin = 1, speedMax = 2;
@@ -42,9 +52,6 @@ public:
     int burstCount = 20;
     /// 0: seeded from the game's random source when awoken.
     uint32_t seed = 0;
-
-    ParticleEmitter() = default;
-    ParticleEmitter(const ParticleEmitter& o);
 
     /// Emits `count` particles now (up to maxParticles alive).
     void burst(int count);
@@ -63,9 +70,6 @@ public:
 
 private:
     float random01();
-    std::vector<Particle> particles_;
-    std::mt19937 gen_;
-    float rateCarry_ = 0;
 };
 
 }  // namespace pw

@@ -17,6 +17,7 @@ using detail::WaitKind;
 Sequence Sequence::promise_type::get_return_object() {
     state = std::make_shared<SequenceState>();
     state->handle = Handle::from_promise(*this);
+    state->subjects = std::move(subjects);
     return Sequence(state->handle);
 }
 
@@ -94,6 +95,16 @@ bool SequenceRef::running() const {
 
 // ---- Scheduler: sequences ------------------------------------------------
 
+namespace {
+// Every object the sequence works on still exists. A component tells the
+// scheduler when it goes (forget); this check also covers a game object
+// passed by reference.
+bool subjectsAlive(const SequenceState& s) {
+    const ObjectTable& table = ObjectTable::get();
+    return std::all_of(s.subjects.begin(), s.subjects.end(), [&](ObjectId id) { return table.find(id) != nullptr; });
+}
+}  // namespace
+
 Scheduler::~Scheduler() {
     for (auto& s : sequences_)
         if (s->handle) s->handle.destroy();
@@ -114,6 +125,10 @@ std::shared_ptr<SequenceState> Scheduler::startChild(ObjectId owner, Sequence se
 }
 
 void Scheduler::resume(SequenceState& s) {
+    if (!subjectsAlive(s)) {
+        s.stopped = true;
+        return;
+    }
     s.wait = WaitKind::None;
     s.condition = nullptr;
     s.child.reset();
@@ -135,6 +150,15 @@ void Scheduler::stopAll(ObjectId owner) {
         if (s->owner == owner) s->stopped = true;
     sweep();
 }
+
+void Scheduler::forget(ObjectId object) {
+    for (auto& s : sequences_)
+        if (s->owner == object || std::find(s->subjects.begin(), s->subjects.end(), object) != s->subjects.end())
+            s->stopped = true;
+    sweep();
+    cancelAll(object);
+}
+
 
 size_t Scheduler::runningCount() const {
     return size_t(std::count_if(sequences_.begin(), sequences_.end(),

@@ -43,11 +43,9 @@ public:
     /// Makes every call that is due, earliest first.
     void callDue();
 
-    /// Drops everything owned by `owner` (its component is being destroyed).
-    void forget(ObjectId owner) {
-        stopAll(owner);
-        cancelAll(owner);
-    }
+    /// `object` is being destroyed: ends the sequences it owns or works on
+    /// and cancels its calls.
+    void forget(ObjectId object);
 
 private:
     bool isDue(const detail::SequenceState& s) const;

@@ -12,14 +12,20 @@
 //
 // A sequence belongs to the component that started it. It is ended (its frame
 // destroyed, never resumed) when that component is destroyed or its object is
-// deactivated, so a sequence never runs into a destroyed component.
+// deactivated. A sequence may run the member of another component
+// (`pin.startSequence(wheel.Flash())`): the component whose member it is, and
+// any engine object the sequence takes by reference, are remembered when it
+// is made, and destroying one of them ends it too. So a sequence never runs
+// into a destroyed component.
 
 #include "engine/object/Handle.h"
 
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace pw {
 
@@ -71,6 +77,20 @@ class Sequence {
 public:
     struct promise_type {
         std::shared_ptr<detail::SequenceState> state;
+        /// Engine objects the body works on: the component whose member the
+        /// sequence is, and objects passed to it by reference.
+        std::vector<ObjectId> subjects;
+
+        promise_type() = default;
+        // The coroutine's parameters, `*this` first for a member function.
+        template <class... Params>
+        explicit promise_type(Params&... params) {
+            (remember(params), ...);
+        }
+        template <class P>
+        void remember(P& param) {
+            if constexpr (std::is_base_of_v<Object, std::remove_cv_t<P>>) subjects.push_back(param.id());
+        }
         Sequence get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -119,6 +139,7 @@ namespace detail {
 struct SequenceState {
     Sequence::Handle handle;
     ObjectId owner;
+    std::vector<ObjectId> subjects;  // destroying one of these ends the sequence
     WaitKind wait = WaitKind::None;
     double until = 0;      // Seconds / Realtime
     long frame = 0;        // Frame: resume once the frame counter passes this

@@ -7,16 +7,6 @@
 
 namespace pw::ui {
 
-Button::Button(const Button& other)
-    : Behaviour<Button, Element>(other),
-      targetGraphic(other.targetGraphic),
-      normalColor(other.normalColor),
-      pressedColor(other.pressedColor),
-      disabledColor(other.disabledColor),
-      onPress(other.onPress),
-      targets_(other.targets_),
-      interactable_(other.interactable_) {}
-
 void Button::setInteractable(bool on) {
     interactable_ = on;
     if (!on) held_ = false;

@@ -15,6 +15,7 @@
 // tinted normalColor, pressedColor while held, and disabledColor while not
 // interactable (grey 0.78 at half alpha), over its own colour.
 
+#include "engine/object/RunState.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEvent.h"
@@ -31,7 +32,13 @@ class ButtonHandler {
     virtual void OnSelectedEvent(GameObject& pressed) = 0;
 };
 
-class Button : public Behaviour<Button, Element> {
+/// Held down by the pointer; a copy starts released.
+struct ButtonState {
+  protected:
+    bool held_ = false;
+};
+
+class Button : public Behaviour<Button, Element>, private RunState<ButtonState> {
   public:
     ElementKind elementKind() const override { return ElementKind::Button; }
     Handle<Graphic> targetGraphic;
@@ -68,9 +75,6 @@ class Button : public Behaviour<Button, Element> {
     Graphic* graphic() const;
     void refreshTint();
 
-    Button() = default;
-    Button(const Button& other);
-
     void onEnable() override;
     void onDisable() override;
     /// Adds "interactable".
@@ -79,7 +83,6 @@ class Button : public Behaviour<Button, Element> {
   private:
     std::vector<MemberCall<GameObject&>> targets_;
     bool interactable_ = true;
-    bool held_ = false;
 };
 
 }  // namespace pw::ui

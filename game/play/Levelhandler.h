@@ -5,6 +5,7 @@
 // places each waiting pin at the launch point, turns taps into throws, runs
 // the auto-hit power-up and tints the display's background. The ends of a
 // wheel, of the attempt and of the level live in LevelEnd.cpp.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
 #include "game/core/Definitions.h"
@@ -12,11 +13,10 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-class Levelhandler : public pw::Behaviour<Levelhandler> {
-  public:
+/// The state of one attempt; the controller has no authored fields, so a copy
+/// always starts a fresh attempt.
+struct LevelhandlerState {
     using ObjectRef = pw::Handle<pw::GameObject>;
-
-    static inline pw::Handle<Levelhandler> _Instance;
 
     /// Pins landed on the current wheel, thrown or pre-placed.
     int PinCount = 0;
@@ -26,8 +26,22 @@ class Levelhandler : public pw::Behaviour<Levelhandler> {
     std::vector<ObjectRef> Animatedwheels;
     bool _hasPowerupEnabled = false;
 
-    Levelhandler() = default;
-    Levelhandler(const Levelhandler& o) : Behaviour(o) {}
+  protected:
+    ObjectRef CurrentWheel;
+    LevelData _levelData;
+    ObjectRef _Temppin;
+    bool _GameOverHappend = false;
+    int arryIndex = 0;
+    int _arrayIndexValue = 0;
+    int tempValue = 0;
+    bool levelUsable_ = true;
+};
+
+class Levelhandler : public pw::Behaviour<Levelhandler>, public pw::RunState<LevelhandlerState> {
+  public:
+    using ObjectRef = pw::Handle<pw::GameObject>;
+
+    static inline pw::Handle<Levelhandler> _Instance;
 
     void awake() override;
     void start() override;
@@ -64,13 +78,4 @@ class Levelhandler : public pw::Behaviour<Levelhandler> {
     void LevelFailedPopUp();
     pw::Sequence CameraZoom();
     void releasePin(pw::GameObject& pin);
-
-    ObjectRef CurrentWheel;
-    LevelData _levelData;
-    ObjectRef _Temppin;
-    bool _GameOverHappend = false;
-    int arryIndex = 0;
-    int _arrayIndexValue = 0;
-    int tempValue = 0;
-    bool levelUsable_ = true;
 };

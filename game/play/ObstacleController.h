@@ -18,33 +18,40 @@
 // rings lie flat) as atan2(x, z) in degrees in [0, 360): 0 is +z (the top of
 // the screen), 90 is +x, 180 is towards the launch point. A ring turning by
 // +d degrees about its up axis moves every obstacle from angle φ to φ + d.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
-class ObstacleController : public pw::Behaviour<ObstacleController> {
+/// The ranges read from the settings and the turning under way; a copy
+/// starts afresh from its settings.
+struct ObstacleControllerState {
+    std::vector<float> SpeedRangeList;
+    std::vector<float> timeRangeList;
+    std::vector<float> WaitingTimerangeList;
+    std::vector<float> RepeatingIntervalsForWaitTime;
+
+  protected:
+    float speed = 0;
+    int direction = 1;
+    float Timer = 0;
+    float _TempSpeed = 0;
+    // When the repeated calls were last made and their periods (<= 0: never again).
+    float changePeriod_ = 0;
+    float pausePeriod_ = 0;
+    double nextChange_ = 0;
+    double nextPauseCheck_ = 0;
+};
+
+class ObstacleController : public pw::Behaviour<ObstacleController>, public pw::RunState<ObstacleControllerState> {
   public:
     int ObstacleID = 0;
     std::string _SpeedRange = "0";
     std::string RepeatingTime = "0";
     std::string WaitingTime = "0";
     std::string RepeatingIntervalsWaitTime = "0";
-    std::vector<float> SpeedRangeList;
-    std::vector<float> timeRangeList;
-    std::vector<float> WaitingTimerangeList;
-    std::vector<float> RepeatingIntervalsForWaitTime;
-
-    ObstacleController() = default;
-    /// A copy keeps the settings, not the run-time state.
-    ObstacleController(const ObstacleController& o)
-        : Behaviour(o),
-          ObstacleID(o.ObstacleID),
-          _SpeedRange(o._SpeedRange),
-          RepeatingTime(o.RepeatingTime),
-          WaitingTime(o.WaitingTime),
-          RepeatingIntervalsWaitTime(o.RepeatingIntervalsWaitTime) {}
 
     void start() override;
     void update() override;
@@ -103,16 +110,6 @@ class ObstacleController : public pw::Behaviour<ObstacleController> {
   private:
     static bool attemptFailed();
     float secondsUntil(double due) const;
-
-    float speed = 0;
-    int direction = 1;
-    float Timer = 0;
-    float _TempSpeed = 0;
-    // When the repeated calls were last made and their periods (<= 0: never again).
-    float changePeriod_ = 0;
-    float pausePeriod_ = 0;
-    double nextChange_ = 0;
-    double nextPauseCheck_ = 0;
 };
 
 /// Degrees around a centre of a point, as atan2(x, z), in [0, 360).

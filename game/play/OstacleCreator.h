@@ -9,17 +9,30 @@
 // Outer-ring copies are adjusted by kind so they stand outside the inner
 // ring: kind 1 is scaled by 1.25, kind 2 by 1.8, and kind 3 has each of its
 // direct children moved to local x = -3.2.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "game/core/Definitions.h"
 
 #include <vector>
 
-class OstacleCreator : public pw::Behaviour<OstacleCreator> {
-  public:
+/// The rings asked for and built; a copy builds its own.
+struct OstacleCreatorState {
     using ObjectRef = pw::Handle<pw::GameObject>;
 
     InnerObstacle _InnerObstacle;
     OuterObstacle _OuterObstacle;
+
+  protected:
+    ObjectRef CurrentInnerObstacle;
+    ObjectRef CurrentOuterObstacle;
+    ObjectRef innerSet_;
+    ObjectRef outerSet_;
+};
+
+class OstacleCreator : public pw::Behaviour<OstacleCreator>, public pw::RunState<OstacleCreatorState> {
+  public:
+    using ObjectRef = pw::Handle<pw::GameObject>;
+
     /// Obstacle templates; kind k uses entry k - 1.
     std::vector<ObjectRef> _ListOfObstacles;
     /// A circle drawn by CircularLineRenderer; its radii are set per ring.
@@ -27,11 +40,6 @@ class OstacleCreator : public pw::Behaviour<OstacleCreator> {
 
     static constexpr float kInnerPathRadius = 2.5f;
     static constexpr float kOuterPathRadius = 3.1f;
-
-    OstacleCreator() = default;
-    /// A copy keeps the templates, not the rings built.
-    OstacleCreator(const OstacleCreator& o)
-        : Behaviour(o), _ListOfObstacles(o._ListOfObstacles), PathIndicator(o.PathIndicator) {}
 
     void start() override;
     void InnerObstaclesCreation();
@@ -45,9 +53,4 @@ class OstacleCreator : public pw::Behaviour<OstacleCreator> {
     /// Builds one ring; null when the definition asks for none (or for a kind
     /// there is no template for, which is logged).
     pw::GameObject* createRing(const ObstacleRing& ring, bool outer, ObjectRef& chosen);
-
-    ObjectRef CurrentInnerObstacle;
-    ObjectRef CurrentOuterObstacle;
-    ObjectRef innerSet_;
-    ObjectRef outerSet_;
 };

@@ -5,6 +5,7 @@
 // move the level on) or fails (the failure sequence: bounce off, cost a
 // heart, offer the revive or end the attempt). The endless rule, landing and
 // failure are in PinHandlerEndless.cpp.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/Material.h"
@@ -18,19 +19,20 @@ namespace pw {
 class RigidBody;
 }
 
-class PinHandler : public pw::Behaviour<PinHandler> {
+struct PinHandlerState {
+  protected:
+    bool _Collided = false;
+    pw::Handle<pw::GameObject> _RevivePinObject;
+    pw::Handle<pw::GameObject> COllideObj;
+    glm::vec4 PreviousColor{1};
+};
+
+class PinHandler : public pw::Behaviour<PinHandler>, private pw::RunState<PinHandlerState> {
   public:
     /// The launch impulse (mass × speed) along the pin's forward axis.
     float Speed = 10;
     std::shared_ptr<pw::Material> _NormalWheelhitMaterial;
     std::shared_ptr<pw::Material> _SkullWheelhitMaterial;
-
-    PinHandler() = default;
-    PinHandler(const PinHandler& o)
-        : Behaviour(o),
-          Speed(o.Speed),
-          _NormalWheelhitMaterial(o._NormalWheelhitMaterial),
-          _SkullWheelhitMaterial(o._SkullWheelhitMaterial) {}
 
     void onEnable() override;
     void onContact(const pw::Contact& contact) override;
@@ -78,9 +80,4 @@ class PinHandler : public pw::Behaviour<PinHandler> {
     /// A pin turned aside by something that is neither part, pin nor
     /// obstacle never lands: it is cleared away and a new one placed.
     pw::Sequence ClearStrayPin();
-
-    bool _Collided = false;
-    pw::Handle<pw::GameObject> _RevivePinObject;
-    pw::Handle<pw::GameObject> COllideObj;
-    glm::vec4 PreviousColor{1};
 };

@@ -2,20 +2,23 @@
 // One ring part of a level-mode wheel: whether a pin is stuck in it, its
 // grow-in when the wheel comes in and its fade-out when the wheel breaks
 // apart.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
 
 #include <glm/vec4.hpp>
 
-class RingPart : public pw::Behaviour<RingPart> {
+struct RingPartState {
+  protected:
+    glm::vec4 m_Color{1};
+};
+
+class RingPart : public pw::Behaviour<RingPart>, private pw::RunState<RingPartState> {
   public:
     /// A pin is stuck in this part; only ever turns on.
     bool _HasCollided = false;
     /// Opacity the fade-out removes per second.
     float fadeSpeed = 1;
-
-    RingPart() = default;
-    RingPart(const RingPart& o) : Behaviour(o), _HasCollided(o._HasCollided), fadeSpeed(o.fadeSpeed) {}
 
     void start() override;
     /// Fades the part out (switching it to the fading shader).
@@ -23,5 +26,4 @@ class RingPart : public pw::Behaviour<RingPart> {
 
   private:
     pw::Sequence ScaleUpAnimation(glm::vec3 NewScale, float time);
-    glm::vec4 m_Color{1};
 };

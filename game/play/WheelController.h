@@ -12,33 +12,45 @@
 //     "1" … "N"      part groups: child 0 the ring part ("RingPart" tag,
 //                    RingPart, renderer, collider, child "CoinHolder"),
 //                    and "PinHolder"
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
 
 #include <glm/vec4.hpp>
 #include <vector>
 
-class WheelController : public pw::Behaviour<WheelController> {
-  public:
+/// What a wheel works out while it turns; a copy of a wheel starts afresh.
+struct WheelControllerState {
     using ObjectRef = pw::Handle<pw::GameObject>;
 
-    static inline pw::Handle<WheelController> Instance;
-
-    std::vector<ObjectRef> _Parts;
-    std::vector<ObjectRef> Wheels;
     std::vector<glm::vec4> _EXistingColors;
     std::vector<ObjectRef> _EXistingWheels;
-    ObjectRef _Treasure;
     int _WheelPinHitCount = 0;
     std::vector<ObjectRef> UnallocatedParts;
     std::vector<int> randomNumbers;
     std::vector<ObjectRef> CoinHolders;
     std::vector<int> RandNumber;
 
-    WheelController() = default;
-    /// A copy keeps the template's layout (parts, layers, a given treasure), not run-time state.
-    WheelController(const WheelController& o)
-        : Behaviour(o), _Parts(o._Parts), Wheels(o.Wheels), _Treasure(o._Treasure) {}
+  protected:
+    float Speed = 0;
+    float Timer = 0;
+    float Direction = 1;
+    int Colorid = 0;
+    int CoinsCount = 0;
+    ObjectRef powerup;
+    int Rand = 1;
+};
+
+class WheelController : public pw::Behaviour<WheelController>, public pw::RunState<WheelControllerState> {
+  public:
+    using ObjectRef = pw::Handle<pw::GameObject>;
+
+    static inline pw::Handle<WheelController> Instance;
+
+    // The template's layout: the part groups, the body layers, a given treasure box.
+    std::vector<ObjectRef> _Parts;
+    std::vector<ObjectRef> Wheels;
+    ObjectRef _Treasure;
 
     void awake() override { Instance = pw::Handle<WheelController>(this); }
     void start() override;
@@ -77,12 +89,4 @@ class WheelController : public pw::Behaviour<WheelController> {
   private:
     void OnEndAnimation();
     void placeTreasureBox();
-
-    float Speed = 0;
-    float Timer = 0;
-    float Direction = 1;
-    int Colorid = 0;
-    int CoinsCount = 0;
-    ObjectRef powerup;
-    int Rand = 1;
 };

@@ -4,15 +4,20 @@
 // second, looking at it, until it is within 17 units; from then on, each
 // frame, the box's TreasureBoxAnimator is enabled and its opening asked for.
 // The reward screen of a painting part clears `_CanZoom`.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 
-class CameraZoom : public pw::Behaviour<CameraZoom> {
-  public:
-    bool _CanZoom = false;
+struct CameraZoomState {
+    /// Its own transform, found when it first runs.
     pw::Transform* _mtransform = nullptr;
 
-    CameraZoom() = default;
-    CameraZoom(const CameraZoom& o) : Behaviour(o), _CanZoom(o._CanZoom) {}
+  protected:
+    bool arrived_ = false;
+};
+
+class CameraZoom : public pw::Behaviour<CameraZoom>, public pw::RunState<CameraZoomState> {
+  public:
+    bool _CanZoom = false;
 
     void start() override { _mtransform = &transform(); }
     void update() override;
@@ -20,7 +25,4 @@ class CameraZoom : public pw::Behaviour<CameraZoom> {
 
     /// The box has been reached (at least once).
     bool arrived() const { return arrived_; }
-
-  private:
-    bool arrived_ = false;
 };

@@ -9,8 +9,6 @@ class FixedRotation : public pw::Behaviour<FixedRotation> {
   public:
     glm::quat rotation{1, 0, 0, 0};
 
-    FixedRotation() = default;
-    FixedRotation(const FixedRotation& o) : Behaviour(o), rotation(o.rotation) {}
     void awake() override { rotation = transform().rotation(); }
     void lateUpdate() override { transform().setRotation(rotation); }
 };

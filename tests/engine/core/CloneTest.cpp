@@ -1,8 +1,14 @@
 #include "Recorder.h"
 
+#include "engine/object/RunState.h"
+
 #include <gtest/gtest.h>
 
 using namespace pw;
+
+namespace {
+constexpr float kCloneFrame = 1.f / 60.f;
+}
 
 namespace {
 // A component that points at objects inside and outside its own tree.
@@ -89,4 +95,45 @@ TEST(Clone, InactiveSourceGivesAnInactiveCopy) {
     EXPECT_EQ(copy.getComponent<Wiring>()->awakeCount, 1);
     copy.setActive(true);
     EXPECT_EQ(copy.getComponent<Wiring>()->awakeCount, 2);
+}
+
+namespace {
+struct CounterState {
+    int counted = 0;
+    Handle<GameObject> last;
+};
+// Authored fields and run-time state side by side.
+class Counter : public Behaviour<Counter>, public RunState<CounterState> {
+public:
+    int step = 1;
+    std::string label = "counter";
+    Handle<GameObject> target;
+    void update() override {
+        counted += step;
+        last = target;
+    }
+};
+}  // namespace
+
+TEST(Clone, ACopyKeepsAuthoredFieldsAndStartsItsRunTimeStateAfresh) {
+    World world;
+    GameObject& source = world.createObject("Counter");
+    auto& counter = source.addComponent<Counter>();
+    counter.step = 3;
+    counter.label = "pins";
+    counter.target = &source;
+    world.runFrame(kCloneFrame);
+    world.runFrame(kCloneFrame);
+    ASSERT_EQ(counter.counted, 6);
+
+    GameObject& copy = world.instantiate(source);
+    auto* copied = copy.getComponent<Counter>();
+    EXPECT_EQ(copied->step, 3);
+    EXPECT_EQ(copied->label, "pins");
+    EXPECT_EQ(copied->target.get(), &copy) << "authored handles are re-pointed";
+    EXPECT_EQ(copied->counted, 0);
+    EXPECT_FALSE(copied->last);
+    world.runFrame(kCloneFrame);
+    EXPECT_EQ(copied->counted, 3);
+    EXPECT_EQ(counter.counted, 9);
 }

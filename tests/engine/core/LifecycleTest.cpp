@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pw;
 using pw::test::HookLog;
 using pw::test::Recorder;
@@ -245,4 +247,106 @@ TEST(Lifecycle, QuittingReachesEachLiveComponentOnce) {
     log.clear();
     world.runFrame(kFrame);
     EXPECT_EQ(log.lines, (Lines{"live.update", "live.lateUpdate"})) << "quitting is no frame of its own";
+}
+
+namespace {
+// A part whose hook moves an object out of the tree being destroyed, or adds
+// one to it: `moved` is moved under `shelter` when this part is disabled, and
+// a child named "late" is attached to `into` when it is destroyed.
+class Rehomer : public Behaviour<Rehomer> {
+public:
+    Handle<GameObject> moved;
+    Handle<GameObject> shelter;
+    Handle<GameObject> into;
+    HookLog* log = nullptr;
+    void onDisable() override {
+        if (moved && shelter) moved->transform().setParent(&shelter->transform());
+    }
+    void onDestroy() override {
+        if (!into) return;
+        GameObject& late = World::current().createObject("late", &into->transform());
+        late.addComponent<Recorder>(log, "late");
+    }
+};
+
+struct TreeOfThree {
+    GameObject* shelter;
+    GameObject* parent;
+    std::vector<GameObject*> children;  // "a", "b", "c", each with a Recorder
+};
+
+TreeOfThree makeTree(World& world, HookLog& log) {
+    TreeOfThree t;
+    t.shelter = &world.createObject("shelter");
+    t.parent = &world.createObject("parent");
+    for (const char* name : {"a", "b", "c"}) {
+        GameObject& child = world.createObject(name, &t.parent->transform());
+        child.addComponent<Recorder>(&log, name);
+        t.children.push_back(&child);
+    }
+    return t;
+}
+}  // namespace
+
+TEST(Lifecycle, DestroyingATreeTearsDownAChildThatTriesToMoveItselfOut) {
+    HookLog log;
+    World world;
+    TreeOfThree t = makeTree(world, log);
+    auto& rehomer = t.children[0]->addComponent<Rehomer>();
+    rehomer.moved = t.children[0];
+    rehomer.shelter = t.shelter;
+    std::vector<Handle<GameObject>> handles(t.children.begin(), t.children.end());
+    world.runFrame(kFrame);
+    log.clear();
+
+    world.destroy(*t.parent);
+    world.runFrame(kFrame);
+    for (const char* name : {"a", "b", "c"}) {
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), std::string(name) + ".onDestroy"), log.lines.end())
+            << name << " was freed without its hooks";
+    }
+    for (auto& h : handles) EXPECT_FALSE(h) << "a torn-down child lives on";
+    EXPECT_TRUE(t.shelter->transform().children().empty());
+    log.clear();
+    world.runFrame(kFrame);  // nothing freed is stepped
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(Lifecycle, DestroyingATreeSparesASiblingMovedOutAndTearsDownAChildAddedByAHook) {
+    HookLog log;
+    World world;
+    TreeOfThree t = makeTree(world, log);
+    auto& rehomer = t.children[0]->addComponent<Rehomer>();
+    rehomer.moved = t.children[2];  // "c" is moved to safety before its turn
+    rehomer.shelter = t.shelter;
+    rehomer.into = t.parent;  // and "late" is attached to the dying parent
+    rehomer.log = &log;
+    Handle<GameObject> c(t.children[2]);
+    world.runFrame(kFrame);
+    log.clear();
+
+    world.destroy(*t.parent);
+    world.runFrame(kFrame);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->transform().parent(), &t.shelter->transform());
+    EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "late.onDestroy"), log.lines.end());
+    EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), "c.onDestroy"), log.lines.end());
+    EXPECT_EQ(world.find("late"), nullptr);
+    log.clear();
+    world.runFrame(kFrame);
+    EXPECT_EQ(log.lines, (Lines{"c.update", "c.lateUpdate"})) << "the sibling moved out steps on";
+}
+
+TEST(Handles, DereferencingAStaleHandleStopsWithTheTypeNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    World world;
+    HookLog log;
+    GameObject& a = world.createObject("a");
+    Handle<Recorder> recorder(&a.addComponent<Recorder>(&log, "a"));
+    Handle<GameObject> object(&a);
+    world.destroyImmediate(a);
+    EXPECT_DEATH((void)*recorder, "Handle<Recorder> was dereferenced after its object was destroyed");
+    EXPECT_DEATH((void)object->name(), "Handle<GameObject>");
+    EXPECT_DEATH((void)Handle<GameObject>()->name(), "Handle<GameObject>");
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace pw;
 using Lines = std::vector<std::string>;
 
@@ -118,4 +121,75 @@ TEST(Sequences, DeactivatingTheObjectStopsThemAndStopCanBeCalled) {
     const int ticks = a.ticks;
     world.runFrame(kFrame);
     EXPECT_EQ(a.ticks, ticks);
+}
+
+namespace {
+// A wheel whose flash a pin starts: the sequence is the pin's, its body runs
+// on the wheel.
+class Wheel : public Behaviour<Wheel> {
+public:
+    int flashes = 0;
+    Sequence Flash() {
+        for (;;) {
+            ++flashes;
+            co_await NextFrame{};
+        }
+    }
+};
+class Pin : public Behaviour<Pin> {};
+
+// A free sequence that works on an object passed to it.
+Sequence Nudge(GameObject& target) {
+    for (;;) {
+        target.transform().translate({0, 1, 0});
+        co_await NextFrame{};
+    }
+}
+}  // namespace
+
+TEST(Sequences, ARunOnAnotherComponentEndsWhenThatComponentGoes) {
+    // Each way the wheel can go while the pin's sequence runs its member.
+    const std::vector<std::pair<const char*, std::function<void(World&, Wheel&)>>> ways = {
+        {"its object destroyed at the end of the frame", [](World& w, Wheel& c) { w.destroy(c.gameObject()); }},
+        {"its object destroyed at once", [](World& w, Wheel& c) { w.destroyImmediate(c.gameObject()); }},
+        {"the component alone destroyed", [](World& w, Wheel& c) { w.destroyImmediate(c); }},
+        {"its object destroyed a little later", [](World& w, Wheel& c) { w.destroy(c.gameObject(), 0.05f); }},
+    };
+    for (const auto& [way, destroy] : ways) {
+        SCOPED_TRACE(way);
+        World world;
+        Pin& pin = world.createObject("pin").addComponent<Pin>();
+        Wheel& wheel = world.createObject("wheel").addComponent<Wheel>();
+        SequenceRef flash = pin.startSequence(wheel.Flash());
+        world.runFrame(kFrame);
+        EXPECT_EQ(wheel.flashes, 2);
+        destroy(world, wheel);
+        // Under the sanitizers a resume into the freed wheel stops the test here.
+        for (int i = 0; i < 6; ++i) world.runFrame(kFrame);
+        EXPECT_FALSE(flash.running());
+        EXPECT_EQ(world.scheduler().runningCount(), 0u);
+    }
+}
+
+TEST(Sequences, AnObjectPassedByReferenceEndsTheSequenceWhenDestroyed) {
+    World world;
+    Pin& pin = world.createObject("pin").addComponent<Pin>();
+    GameObject& target = world.createObject("target");
+    SequenceRef nudge = pin.startSequence(Nudge(target));
+    world.runFrame(kFrame);
+    EXPECT_NEAR(target.transform().position().y, 2.f, 1e-5f);
+    world.destroy(target);
+    world.runFrame(kFrame);
+    world.runFrame(kFrame);
+    EXPECT_FALSE(nudge.running());
+
+    // The owner still ends it as before, and the wheel lives on untouched.
+    Wheel& wheel = world.createObject("wheel").addComponent<Wheel>();
+    SequenceRef flash = pin.startSequence(wheel.Flash());
+    world.destroy(pin.gameObject());
+    world.runFrame(kFrame);
+    const int flashes = wheel.flashes;
+    world.runFrame(kFrame);
+    EXPECT_FALSE(flash.running());
+    EXPECT_EQ(wheel.flashes, flashes);
 }
