@@ -233,7 +233,7 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
         for (int j = 0; j < kPlannedFrames; ++j) {
             const float t = float(j) * dt;
             const bool known = !(t > change);
-            const std::vector<float> angles = ring->predictedAngles(known ? t : change);
+            const std::vector<float> angles = ring->predictedAngles(state, known ? t : change);
             for (size_t b = 0; b < tracks.size() && b < angles.size(); ++b) {
                 tracks[b].angle.push_back(angles[b]);
                 tracks[b].spread.push_back(known ? 0.5f : 0.5f + fastest * (t - change));

@@ -158,11 +158,11 @@ ObstacleController::RingState ObstacleController::ringState() const {
         b.angle = angleAroundCentre(s.centre, p);
         b.radius = glm::length(glm::vec2(p.x - s.centre.x, p.z - s.centre.z));
         for (const auto& c : t->gameObject().components()) {
-            if (auto* box = dynamic_cast<const pw::BoxCollider*>(c.get()))
+            if (auto* box = pw::componentAs<pw::BoxCollider>(c.get()))
                 b.halfSize =
                     std::max(b.halfSize, 0.5f * glm::length(glm::vec2(box->size.x * std::abs(scale.x),
                                                                       box->size.z * std::abs(scale.z))));
-            else if (auto* ball = dynamic_cast<const pw::SphereCollider*>(c.get()))
+            else if (auto* ball = pw::componentAs<pw::SphereCollider>(c.get()))
                 b.halfSize = std::max(b.halfSize, ball->radius * std::max({scale.x, scale.y, scale.z}));
         }
         s.bodies.push_back(b);
@@ -194,9 +194,14 @@ float ObstacleController::predictedTurn(float t, float frameTime) const {
 }
 
 std::vector<float> ObstacleController::predictedAngles(float t, float frameTime) const {
+    return predictedAngles(ringState(), t, frameTime);
+}
+
+std::vector<float> ObstacleController::predictedAngles(const RingState& now, float t, float frameTime) const {
     const float turn = predictedTurn(t, frameTime);
     std::vector<float> out;
-    for (const Body& b : ringState().bodies) out.push_back(wrapDegrees(b.angle + turn));
+    out.reserve(now.bodies.size());
+    for (const Body& b : now.bodies) out.push_back(wrapDegrees(b.angle + turn));
     return out;
 }
 

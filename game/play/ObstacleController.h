@@ -101,6 +101,8 @@ class ObstacleController : public pw::Behaviour<ObstacleController>, public pw::
     /// The angles of the ring's bodies (ringState().bodies order) after `t`
     /// seconds under the same assumption.
     std::vector<float> predictedAngles(float t, float frameTime = 1 / 60.f) const;
+    /// The same from a state read just before (saves walking the ring again).
+    std::vector<float> predictedAngles(const RingState& now, float t, float frameTime = 1 / 60.f) const;
 
     float baseSpeed() const { return speed; }
     int turnDirection() const { return direction; }
