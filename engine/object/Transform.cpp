@@ -174,12 +174,14 @@ void Transform::setSiblingIndex(int index) {
 }
 
 void Transform::detach() {
+    ++hierarchyVersion_;
     auto& s = siblingsOf();
     std::erase(s, this);
     parent_ = nullptr;
 }
 
 void Transform::attach(Transform* parent, int index) {
+    ++hierarchyVersion_;
     parent_ = parent;
     auto& s = siblingsOf();
     if (index < 0 || index > int(s.size())) index = int(s.size());

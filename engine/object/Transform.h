@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     /// inactive children too.
     Transform* find(std::string_view path) const;
 
+    /// Counts every change of any transform's parent (creation and
+    /// destruction included): caches of who sits under whom compare it.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsFirstSibling() { setSiblingIndex(0); }
@@ -98,6 +103,7 @@ private:
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace pw

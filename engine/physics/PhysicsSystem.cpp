@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -137,6 +138,19 @@ ShapeDesc descOf(const Collider& c) {
             break;
     }
     return s;
+}
+
+// Whether the collider, as it stands, still builds into `s` (descOf(c) == s,
+// without building a convex hull's point list).
+bool describes(const ShapeDesc& s, const Collider& c) {
+    if (s.kind != c.kind()) return false;
+    if (c.kind() != Collider::Kind::ConvexMesh) return descOf(c) == s;
+    const auto& points = static_cast<const ConvexMeshCollider&>(c).points;
+    if (points.size() != s.points.size()) return false;
+    const glm::vec3 scale = c.transform().lossyScale();
+    for (size_t i = 0; i < points.size(); ++i)
+        if (glm::length((points[i] + c.center) * scale - s.points[i]) >= 1e-6f) return false;
+    return true;
 }
 
 // The radius of a sphere that fits inside the shape: the size below which a
@@ -276,6 +290,7 @@ struct PhysicsSystem::Impl {
         std::unordered_map<uint64_t, size_t> index;
         std::erase_if(bodies, [](auto& h) { return !h; });
         std::erase_if(colliders, [](auto& h) { return !h; });
+        hullWaiting = false;
         for (auto& h : bodies) {
             if (!h->isActiveAndEnabled()) continue;
             const uint64_t key = ObjectTable::key(h->id());
@@ -286,8 +301,10 @@ struct PhysicsSystem::Impl {
         for (auto& h : colliders) {
             if (!live(h)) continue;
             if (h->kind() == Collider::Kind::ConvexMesh &&
-                static_cast<ConvexMeshCollider&>(*h).points.empty())
+                static_cast<ConvexMeshCollider&>(*h).points.empty()) {
+                hullWaiting = true;
                 continue;
+            }
             if (RigidBody* rb = ownerBody(*h)) {
                 auto it = index.find(ObjectTable::key(rb->id()));
                 if (it != index.end()) out[it->second].colliders.push_back(h.get());
@@ -298,7 +315,39 @@ struct PhysicsSystem::Impl {
         return out;
     }
 
+    // The groups the entries were last built from (entries[i] from
+    // structure[i]), and what would make them stale: a body or collider
+    // enabled or disabled, any re-parenting, a hull still waiting for points.
+    std::vector<Group> structure;
+    bool structureChanged = true;
+    std::uint64_t structureHierarchy = 0;
+    bool hullWaiting = false;
+
+    bool structureStale() const {
+        if (structureChanged || hullWaiting || structureHierarchy != Transform::hierarchyVersion()) return true;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = *entries[i];
+            if (structure[i].body && !e.body) return true;
+            for (const auto& c : e.colliders)
+                if (!c) return true;
+        }
+        return false;
+    }
+
+    // Brings the Bullet objects in line with the scene. While the set of
+    // bodies and colliders and the hierarchy stay as they were, only each
+    // entry's shape, world and kind are checked again.
     void syncStructure() {
+        if (!structureStale()) {
+            for (size_t i = 0; i < entries.size(); ++i) build(*entries[i], structure[i]);
+            return;
+        }
+        rebuildStructure();
+        structureChanged = false;
+        structureHierarchy = Transform::hierarchyVersion();
+    }
+
+    void rebuildStructure() {
         std::vector<Group> wanted = groups();
         std::unordered_map<uint64_t, size_t> slot;
         for (size_t i = 0; i < entries.size(); ++i) slot[entries[i]->identity] = i;
@@ -317,10 +366,30 @@ struct PhysicsSystem::Impl {
         for (auto& e : entries)
             if (e) detach(*e);  // gone: its body or collider was removed
         entries = std::move(next);
+        structure = std::move(wanted);
     }
 
     // Brings one entry's shape and world membership in line with its group.
+    // Whether the entry's shape is still what its group's colliders build.
+    bool sameShape(const Entry& e, const Group& g) const {
+        if (!e.native || e.serials.size() != g.colliders.size()) return false;
+        const Pose toObject = g.body ? inverse(worldPose(g.object->transform())) : Pose{};
+        for (size_t i = 0; i < g.colliders.size(); ++i) {
+            const Collider& c = *g.colliders[i];
+            if (serial(c) != e.serials[i] || !describes(e.shapeDescs[i], c)) return false;
+            if (g.body && !samePose(compose(toObject, colliderPose(c)), e.offsets[i])) return false;
+        }
+        return true;
+    }
+
     void build(Entry& e, const Group& g) {
+        BulletWorld& target = g.body && g.body->planar ? planar : world3d;
+        const bool kinematic = !g.body || g.body->isKinematic;
+        if (e.in == &target && e.kinematic == kinematic && sameShape(e, g)) return;
+        rebuild(e, g);
+    }
+
+    void rebuild(Entry& e, const Group& g) {
         const Pose objectPose = worldPose(g.object->transform());
         std::vector<Handle<Collider>> handles;
         std::vector<uint64_t> serials;
@@ -786,20 +855,24 @@ std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 dir
 
 void PhysicsSystem::addBody(RigidBody& body) {
     impl_->bodies.emplace_back(&body);
+    impl_->structureChanged = true;
 }
 
 void PhysicsSystem::removeBody(RigidBody& body) {
     std::erase_if(impl_->bodies, [&](auto& h) { return !h || h.get() == &body; });
+    impl_->structureChanged = true;
 }
 
 void PhysicsSystem::addCollider(Collider& collider) {
     impl_->colliders.emplace_back(&collider);
     impl_->serialOf[ObjectTable::key(collider.id())] = impl_->nextSerial++;
+    impl_->structureChanged = true;
 }
 
 void PhysicsSystem::removeCollider(Collider& collider) {
     std::erase_if(impl_->colliders, [&](auto& h) { return !h || h.get() == &collider; });
     impl_->serialOf.erase(ObjectTable::key(collider.id()));
+    impl_->structureChanged = true;
 }
 
 // ---- Components ----------------------------------------------------------------

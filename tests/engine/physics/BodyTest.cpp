@@ -231,3 +231,53 @@ TEST(Body, FreezingAMovingBodyFixesThatCoordinateAndImpulsesActOnTheFreeAxes) {
         }
     }
 }
+
+// Changes made once the scene has been stepping for a while, with no body or
+// collider enabled or disabled, still reach the physics.
+TEST(Body, LaterChangesToShapesAndParentsTakeEffect) {
+    struct Case {
+        const char* what;
+        void (*change)(PhysicsWorld&, GameObject& floor, GameObject& holder);
+        float restingY;  // of the ball's centre
+    };
+    const Case cases[] = {
+        {"the floor grows thicker", [](PhysicsWorld&, GameObject& floor,
+                                       GameObject&) { floor.getComponent<BoxCollider>()->size = {20, 3, 20}; },
+         1.5f + 0.5f},
+        {"the floor is scaled", [](PhysicsWorld&, GameObject& floor,
+                                   GameObject&) { floor.transform().setLocalScale({1, 3, 1}); },
+         1.5f + 0.5f},
+        {"the floor moves under a raised parent",
+         [](PhysicsWorld&, GameObject& floor, GameObject& holder) {
+             floor.transform().setParent(&holder.transform(), false);
+         },
+         2 + 0.5f + 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld w;
+        GameObject& floor = w.box("Floor", {0, 0, 0}, {20, 1, 20});
+        GameObject& holder = w.world.createObject("Holder");
+        holder.transform().setPosition({0, 2, 0});
+        GameObject& ball = w.ball("Ball", {0, 6, 0});
+        steps(w, 10);
+        c.change(w, floor, holder);
+        steps(w, 150);
+        EXPECT_NEAR(ball.transform().position().y, c.restingY, 0.05f);
+    }
+}
+
+TEST(Body, ColliderReParentedUnderABodyMovesWithIt) {
+    PhysicsWorld w;
+    w.box("Floor", {0, -5, 0}, {20, 1, 20});
+    GameObject& group = w.world.createObject("Group");
+    auto& rb = group.addComponent<RigidBody>();
+    rb.freezeAllRotation();
+    GameObject& part = w.box("Part", {0, 0, 0}, {0.5f, 0.2f, 0.1f});
+    rb.isKinematic = true;
+    steps(w, 5);
+    part.transform().setParent(&group.transform(), true);
+    rb.isKinematic = false;
+    steps(w, 100);
+    EXPECT_NEAR(part.transform().position().y, -4.5f + 0.1f, 0.02f) << "the part fell with the body onto the floor";
+}
