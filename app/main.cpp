@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     // a row without a function only declares a flag a mode reads.
     const std::vector<pw::AppMode> modes = {
         {{"check-levels", "", "check every level definition and the endless one, one line per problem"},
-         checkLevelsMode},
+         checkLevelsMode, /*opensSavedGame=*/false},
         {{"contact-sheet", "PATH", "draw every pin and wheel look, labelled, into one PNG"},
          [](pw::App& app) {
              return ContactSheet::renderContactSheet(app.settings().assetsDir, app.settings().extra.at("contact-sheet"));

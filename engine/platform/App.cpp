@@ -1,6 +1,7 @@
 #include "engine/platform/App.h"
 
 #include "engine/object/World.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/Systems.h"
@@ -10,10 +11,13 @@
 
 #include <fmt/format.h>
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -80,19 +84,19 @@ App::~App() {
     prefs_.reset();
     if (logOpen_) log::openFile("");
     if (&activeSettings() == &settings_) setActiveSettings(nullptr);
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void App::openDataFolder() {
     const fs::path dir(settings_.dataDir);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir))
-        throw AppError(kExitFailure, fmt::format("cannot open the data folder {}: {}", dir.string(),
-                                                 ec ? ec.message() : "it is not a folder"));
+    std::string problem;
+    if (!makePrivateFolders(dir.string(), &problem))
+        throw AppError(kExitFailure, fmt::format("cannot open the data folder {}: {}", dir.string(), problem));
     if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0)
         throw AppError(
             kExitFailure,
             fmt::format("cannot open the data folder {}: no permission to write there", dir.string()));
+    lockDataFolder(dir);
     log::openFile((dir / "pinwheel.log").string());
     logOpen_ = true;
     const std::string database = (dir / "pinwheel.db").string();
@@ -105,6 +109,30 @@ void App::openDataFolder() {
     }
     Stores::current().prefs = prefs_.get();
     Stores::current().encrypted = encrypted_.get();
+}
+
+// Two copies on one saved game would each write back what they read at their
+// start, rolling the other's progress back. The lock is held until the app
+// closes; the system drops it when the process ends, however it ends.
+void App::lockDataFolder(const fs::path& dir) {
+    const std::string path = (dir / "pinwheel.lock").string();
+    std::string problem;
+    const int fd = openDataFileForAppend(path, &problem);
+    if (fd < 0)
+        throw AppError(kExitFailure, fmt::format("cannot open the data folder {}: the lock file {} {}",
+                                                 dir.string(), path, problem));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw AppError(kExitFailure,
+                           fmt::format("pinwheel is already running with the data folder {}; close that copy "
+                                       "first (nothing was changed)",
+                                       dir.string()));
+        throw AppError(kExitFailure, fmt::format("cannot lock the data folder {}: {}", dir.string(),
+                                                 std::strerror(error)));
+    }
+    lockFd_ = fd;
 }
 
 void App::open() {
@@ -249,7 +277,7 @@ int runProgram(int argc, char** argv, const AppConfig& config, const std::vector
     App app(std::move(settings), config);
     if (!chosen) return app.run();
     try {
-        app.open();
+        if (chosen->opensSavedGame) app.open();
         return chosen->run(app);
     } catch (const AppError& e) {
         log::error("{}", e.what());

@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -78,6 +79,7 @@ class App {
 
   private:
     void openDataFolder();
+    void lockDataFolder(const std::filesystem::path& dir);
     void loop();
     void writeScreenshot();
 
@@ -92,6 +94,7 @@ class App {
     bool opened_ = false;
     bool logOpen_ = false;
     bool screenshotTaken_ = false;
+    int lockFd_ = -1;  // the data folder's lock, held while the app is open
 };
 
 /// A way of running the program other than playing, chosen by a flag: its
@@ -100,6 +103,9 @@ class App {
 struct AppMode {
     ExtraFlag flag;
     std::function<int(App&)> run;
+    /// False for a mode that only reads the game's files (checking the
+    /// levels): the app is not opened, so the saved game is not touched.
+    bool opensSavedGame = true;
 };
 
 /// What main() does: resolves the settings (printing --help or a bad flag's

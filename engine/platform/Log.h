@@ -1,9 +1,11 @@
 #pragma once
 // The game's log: every line goes to stderr and, once a data folder is known,
-// to "pinwheel.log" in it. Tests can capture lines to check what was logged.
+// to "pinwheel.log" in it (capped, the older half kept as "pinwheel.log.1").
+// Tests can capture lines to check what was logged.
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,9 +29,13 @@ void error(fmt::format_string<Args...> f, Args&&... args) {
     write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
 }
 
-/// Sends every later line also to the file at `path` (appending). An empty
-/// path closes the file.
-void openFile(const std::string& path);
+/// Size at which the log file is rotated.
+inline constexpr size_t kLogFileLimit = size_t(1) << 20;
+
+/// Sends every later line also to the file at `path` (appending; it must be
+/// a regular file). Once it holds `limit` bytes it becomes "<path>.1" and a
+/// new file starts. An empty path closes the file.
+void openFile(const std::string& path, size_t limit = kLogFileLimit);
 
 /// Lines below this level are dropped from stderr (the file gets them all).
 void setConsoleLevel(Level level);

@@ -1,17 +1,20 @@
 #include "engine/platform/Script.h"
 
 #include "engine/object/World.h"
+#include "engine/platform/DataFile.h"
 #include "engine/platform/Snapshot.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace pw {
 namespace {
+
+// Far more steps than any test or replay needs, and still read in an instant.
+constexpr size_t kScriptFileLimit = size_t(16) << 20;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -132,11 +135,10 @@ Script parseScript(std::string_view text, const std::string& file,
 }
 
 Script loadScript(const std::string& path, const std::function<bool(const std::string&)>& sceneExists) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(fmt::format("cannot read the script {}", path));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), path, sceneExists);
+    std::string problem;
+    const std::optional<std::string> text = readDataFile(path, &problem, kScriptFileLimit);
+    if (!text) throw ScriptError(fmt::format("cannot read the script {}: it {}", path, problem));
+    return parseScript(*text, path, sceneExists);
 }
 
 AutomationHooks& AutomationHooks::current() {

@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/platform/DataFile.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,9 @@ namespace pw {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A settings file is a handful of names; anything bigger is not one.
+constexpr size_t kSettingsFileLimit = 64 * 1024;
 
 // ---- Values ------------------------------------------------------------------
 
@@ -216,12 +221,14 @@ std::vector<Given> readEnvironment(const SettingsSources& src) {
     return out;
 }
 
-std::vector<Given> readSettingsFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw SettingsError(fmt::format("cannot read the settings file {}", path));
+std::vector<Given> readSettingsFile(const SettingsSources& src, const std::string& path) {
+    std::string problem;
+    const std::optional<std::string> text =
+        src.readFile ? src.readFile(path, &problem) : readDataFile(path, &problem, kSettingsFileLimit);
+    if (!text) throw SettingsError(fmt::format("cannot read the settings file {}: it {}", path, problem));
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         throw SettingsError(fmt::format("the settings file {} is not valid JSON: {}", path, e.what()));
     }
@@ -289,7 +296,7 @@ Settings resolveSettings(const SettingsSources& src) {
         if (const Given* g = lastFor(*values, "settings")) apply(probe, *g);
     std::vector<Given> file;
     const bool explicitFile = !probe.settingsFile.empty();
-    if (explicitFile) file = readSettingsFile(probe.settingsFile);
+    if (explicitFile) file = readSettingsFile(src, probe.settingsFile);
 
     // Lowest first; a later layer overrides an earlier one.
     const std::vector<Given>* const layers[] = {&file, &env, &flags.values};
@@ -299,9 +306,11 @@ Settings resolveSettings(const SettingsSources& src) {
     if (!explicitFile) {
         const fs::path implicit = fs::path(probe.dataDir) / "settings.json";
         std::error_code ec;
-        if (fs::exists(implicit, ec)) {
+        // Anything at that name is read, so a folder or a pipe there is
+        // reported rather than taken for "no settings".
+        if (fs::exists(fs::symlink_status(implicit, ec))) {
             probe.settingsFile = implicit.string();
-            file = readSettingsFile(probe.settingsFile);
+            file = readSettingsFile(src, probe.settingsFile);
             if (const Given* g = lastFor(file, "data"))
                 throw SettingsError(fmt::format(
                     "{}: the data folder's own settings file cannot move it; use --data", g->source));

@@ -71,6 +71,10 @@ struct SettingsSources {
     /// The running program's path, for the default assets folder.
     std::string programPath;
     std::vector<ExtraFlag> extraFlags;
+    /// Reads the settings file: its text, or nullopt with the problem in
+    /// plain words. Empty: the file on disk (a regular file of at most 64
+    /// KiB). The fuzzer hands its input in here.
+    std::function<std::optional<std::string>(const std::string& path, std::string* problem)> readFile;
 
     static std::optional<std::string> systemEnvironment(const std::string& name);
 };

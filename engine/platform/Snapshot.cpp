@@ -1,16 +1,14 @@
 #include "engine/platform/Snapshot.h"
 
 #include "engine/object/World.h"
+#include "engine/platform/DataFile.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace pw {
@@ -82,22 +80,9 @@ void writeSnapshot(const World& world, const std::string& path) {
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     // Written beside the target and renamed over it, so a reader never sees
     // half a snapshot.
-    const fs::path temporary = target.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error(
-                fmt::format("cannot write the snapshot {}: {}", path, std::strerror(errno)));
-        out << text;
-        out.flush();
-        if (!out) throw std::runtime_error(fmt::format("cannot write the snapshot {}", path));
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(temporary, ec);
-        throw std::runtime_error(fmt::format("cannot write the snapshot {}: {}", path, why));
-    }
+    std::string problem;
+    if (!replaceDataFile(path, text, &problem))
+        throw std::runtime_error(fmt::format("cannot write the snapshot {}: {}", path, problem));
 }
 
 }  // namespace pw

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,10 @@ constexpr size_t kBoxSize = kPlainSize + crypto_aead_xchacha20poly1305_ietf_ABYT
 constexpr uint64_t kNameSubkey = 1;
 constexpr uint64_t kSealSubkey = 2;
 constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "pwstore_";
+
+// The sealed row that tells a store written under this key from one
+// written under another (its name cannot clash with a game key).
+constexpr std::string_view kMarker{"\0key check", 10};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS sealed(name_hash TEXT PRIMARY KEY NOT NULL, nonce BLOB NOT NULL, "
@@ -69,7 +74,8 @@ struct Fd {
 enum class KeyFile { Read, Missing, Unusable };
 
 KeyFile readKey(const std::string& path, Key& key, std::string* problem) {
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO planted at the name cannot hang the start.
+    Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd < 0) {
         if (errno == ENOENT) return KeyFile::Missing;
         *problem = "cannot be read: " + errnoText();
@@ -150,15 +156,19 @@ KeyFile createKey(const std::string& path, Key& key, std::string* problem) {
 
 }  // namespace
 
-struct EncryptedStore::Impl {
+struct EncryptedStore::Impl : sqlite::Database::Writer {
     std::string path;
     bool hasKey = false;
     Key nameKey{};
     Key sealKey{};
-    sqlite::Db db;
-    sqlite::Statement get, set;
+    std::shared_ptr<sqlite::Database> db;
+    sqlite::Statement get, set, any;
+    sqlite::Unsaved<int32_t> unsaved;
+    // Without a usable key nothing is sealed: values written meanwhile are
+    // kept for this run only, so the run itself stays consistent.
+    std::map<std::string, int32_t> unsealed;
 
-    ~Impl() {
+    ~Impl() override {
         sodium_memzero(nameKey.data(), nameKey.size());
         sodium_memzero(sealKey.data(), sealKey.size());
     }
@@ -168,11 +178,25 @@ struct EncryptedStore::Impl {
         sqlite::Statement g(handle, "SELECT nonce, box FROM sealed WHERE name_hash = ?1", error);
         sqlite::Statement s(handle, "INSERT OR REPLACE INTO sealed(name_hash, nonce, box) VALUES(?1, ?2, ?3)",
                             error);
-        if (!g || !s) return false;
-        get = std::move(g), set = std::move(s);
+        sqlite::Statement a(handle, "SELECT count(*) FROM sealed", error);
+        if (!g || !s || !a) return false;
+        get = std::move(g), set = std::move(s), any = std::move(a);
         return true;
     }
 
+    int sealedRows() const {
+        sqlite::Run run(any);
+        return run.step() == SQLITE_ROW ? sqlite3_column_int(run.get(), 0) : 0;
+    }
+
+    void useKey(const Key& master) {
+        crypto_kdf_derive_from_key(nameKey.data(), nameKey.size(), kNameSubkey, kKdfContext, master.data());
+        crypto_kdf_derive_from_key(sealKey.data(), sealKey.size(), kSealSubkey, kKdfContext, master.data());
+        hasKey = true;
+    }
+
+    // A new key is made only for a store that holds no sealed values: values
+    // sealed with a lost key are kept as they are, in case it comes back.
     void loadKey(const std::string& keyFilePath) {
         if (!sodiumReady()) {
             log::error("libsodium failed to start; encrypted values read as 0 and are not saved");
@@ -181,19 +205,50 @@ struct EncryptedStore::Impl {
         Key master{};
         std::string problem;
         KeyFile state = readKey(keyFilePath, master, &problem);
-        if (state == KeyFile::Missing) state = createKey(keyFilePath, master, &problem);
+        if (state == KeyFile::Missing) {
+            if (int rows = sealedRows(); rows > 0) {
+                log::error(
+                    "The key file {} is missing, but {} holds {} values sealed with it. They are kept as they "
+                    "are (put the key file back to have them again); until then the game goes on from the "
+                    "progress the plain save shows, and sealed values are not saved.",
+                    keyFilePath, path, rows);
+                return;
+            }
+            state = createKey(keyFilePath, master, &problem);
+        } else if (state == KeyFile::Read) {
+            useKey(master);
+            sodium_memzero(master.data(), master.size());
+            checkKey(keyFilePath);
+            return;
+        }
         if (state == KeyFile::Read) {
-            crypto_kdf_derive_from_key(nameKey.data(), nameKey.size(), kNameSubkey, kKdfContext,
-                                       master.data());
-            crypto_kdf_derive_from_key(sealKey.data(), sealKey.size(), kSealSubkey, kKdfContext,
-                                       master.data());
-            hasKey = true;
+            useKey(master);
+            write(kMarker, 0);
         } else {
             log::error(
                 "key file {} {}; it is left as it is, and encrypted values read as 0 and are not saved",
                 keyFilePath, problem);
         }
         sodium_memzero(master.data(), master.size());
+    }
+
+    // Names are hashed with the key, so under another key (the key file was
+    // swapped) the old rows are simply not found. A sealed marker row tells
+    // that case apart from a store never written.
+    void checkKey(const std::string& keyFilePath) {
+        int32_t value = 0;
+        Fetch marker = fetch(nameHash(kMarker), &value, "key check");
+        if (marker == Fetch::Opened) return;
+        if (marker == Fetch::Unreadable || sealedRows() > 0) {
+            hasKey = false;
+            log::warn(
+                "The key file {} is not the key the values in {} were sealed with. They are kept as they are "
+                "(put the right key file back to have them again); until then the game goes on from the "
+                "progress the plain save shows, and sealed values are not saved.",
+                keyFilePath, path);
+            return;
+        }
+        write(kMarker, 0);
     }
 
     // The stored name: a keyed hash, so the file does not show which values
@@ -214,7 +269,7 @@ struct EncryptedStore::Impl {
         int rc = run.bind(1, name).step();
         if (rc == SQLITE_DONE) return Fetch::Absent;
         if (rc != SQLITE_ROW) {
-            log::error("encrypted store {}: reading '{}' failed: {}", path, key, sqlite3_errmsg(db.get()));
+            log::error("encrypted store {}: reading '{}' failed: {}", path, key, sqlite3_errmsg(db->get()));
             return Fetch::Absent;
         }
         const void* nonce = sqlite3_column_blob(run.get(), 0);
@@ -239,7 +294,12 @@ struct EncryptedStore::Impl {
     }
 
     std::optional<int32_t> read(std::string_view key) const {
-        if (!hasKey) return std::nullopt;
+        const std::string name(key);
+        if (const int32_t* v = unsaved.find(name)) return *v;
+        if (!hasKey) {
+            if (auto it = unsealed.find(name); it != unsealed.end()) return it->second;
+            return std::nullopt;
+        }
         int32_t value = 0;
         switch (fetch(nameHash(key), &value, key)) {
             case Fetch::Opened:
@@ -257,34 +317,7 @@ struct EncryptedStore::Impl {
         return std::nullopt;
     }
 
-    // Names are hashed with the key, so under another key (the key file was
-    // lost and made anew, or swapped) the old rows are simply not found. A
-    // sealed marker row tells that case apart from a store never written.
-    void checkKey(const std::string& keyFilePath) {
-        static constexpr std::string_view kMarker{"\0key check", 10};
-        int32_t value = 0;
-        Fetch marker = fetch(nameHash(kMarker), &value, "key check");
-        if (marker == Fetch::Opened) return;
-        bool others = false;
-        if (marker == Fetch::Absent) {
-            std::string error;
-            sqlite::Statement any(db.get(), "SELECT 1 FROM sealed LIMIT 1", &error);
-            sqlite::Run run(any);
-            others = run.step() == SQLITE_ROW;
-        }
-        if (marker == Fetch::Unreadable || others)
-            log::warn(
-                "key file {} is not the key the encrypted values in {} were sealed with; they read as 0",
-                keyFilePath, path);
-        write(kMarker, 0);
-    }
-
-    void write(std::string_view key, int32_t value) {
-        if (!hasKey) {
-            if (firstReport(path, key))
-                log::error("encrypted value '{}' is not saved: there is no usable key", key);
-            return;
-        }
+    bool save(const std::string& key, int32_t value) {
         std::string name = nameHash(key);
         auto bits = uint32_t(value);
         unsigned char plain[kPlainSize] = {
@@ -298,22 +331,46 @@ struct EncryptedStore::Impl {
                                                    reinterpret_cast<const unsigned char*>(name.data()),
                                                    name.size(), nullptr, nonce, sealKey.data());
         sqlite::Run run(set);
-        if (run.bind(1, name).bindBlob(2, nonce, sizeof nonce).bindBlob(3, box, size_t(boxSize)).step() !=
-            SQLITE_DONE)
-            log::error("encrypted store {}: writing '{}' failed: {}", path, key, sqlite3_errmsg(db.get()));
+        int rc = run.bind(1, name).bindBlob(2, nonce, sizeof nonce).bindBlob(3, box, size_t(boxSize)).step();
+        if (rc == SQLITE_DONE) return true;
+        db->writeFailed(rc, fmt::format("writing encrypted value '{}'", key == kMarker ? "key check" : key));
+        return false;
     }
+
+    void write(std::string_view key, int32_t value) {
+        const std::string name(key);
+        if (!hasKey) {
+            unsealed[name] = value;
+            if (firstReport(path, key))
+                log::error("encrypted value '{}' is not saved: there is no usable key", key);
+            return;
+        }
+        sqlite::Transaction transaction(db);
+        save(name, value);
+        unsaved.wrote(name, value);
+    }
+
+    bool writePending() override {
+        return unsaved.writePending([this](const std::string& k, int32_t v) { return save(k, v); });
+    }
+    void transactionEnded(bool committed) override { unsaved.transactionEnded(committed); }
+    bool hasPending() const override { return unsaved.hasPending(); }
 };
 
 EncryptedStore::EncryptedStore(const std::string& databasePath, const std::string& keyFilePath)
     : impl_(std::make_unique<Impl>()) {
     impl_->path = databasePath;
+    impl_->db = sqlite::Database::shared(databasePath);
+    impl_->db->prepareTable("sealed",
+                            [this](sqlite3* db, std::string* error) { return impl_->prepare(db, error); });
+    impl_->db->addWriter(impl_.get());
     impl_->loadKey(keyFilePath);
-    impl_->db = sqlite::open(databasePath,
-                             [this](sqlite3* db, std::string* error) { return impl_->prepare(db, error); });
-    if (impl_->hasKey) impl_->checkKey(keyFilePath);
 }
 
-EncryptedStore::~EncryptedStore() = default;
+EncryptedStore::~EncryptedStore() {
+    if (impl_->hasPending()) impl_->db->flush();
+    impl_->db->removeWriter(impl_.get());
+}
 
 int32_t EncryptedStore::getInt(std::string_view key) const {
     return impl_->read(key).value_or(0);
@@ -327,8 +384,12 @@ bool EncryptedStore::hasKey(std::string_view key) const {
     return impl_->read(key).has_value();
 }
 
+bool EncryptedStore::sealing() const {
+    return impl_->hasKey;
+}
+
 void EncryptedStore::flush() {
-    sqlite::checkpoint(impl_->db.get(), impl_->path);
+    impl_->db->flush();
 }
 
 }  // namespace pw

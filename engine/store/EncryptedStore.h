@@ -4,7 +4,13 @@
 // a key file created on first run with owner-only permissions, never from
 // the binary. A value that fails to decrypt (tampered, or another key)
 // reads as absent (0) and is logged. Rows live in their own table of the
-// preference store's database file.
+// preference store's database file, on the same connection, so a
+// PrefStore::Transaction covers writes to both.
+//
+// A key is made only for a store with no sealed values. When the key file is
+// lost or replaced while sealed values exist, they are kept untouched (the
+// right key brings them back), the player is told, and nothing is sealed
+// until then; the game falls back on the plain store's progress.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +32,10 @@ public:
     int32_t getInt(std::string_view key) const;
     void setInt(std::string_view key, int32_t value);
     bool hasKey(std::string_view key) const;
+    /// False when values are not being sealed this run: no usable key, or a
+    /// key that is not the one the stored values were sealed with. Values
+    /// written meanwhile are read back for the rest of the run only.
+    bool sealing() const;
     void flush();
 
 private:

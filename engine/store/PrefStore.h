@@ -1,18 +1,25 @@
 #pragma once
 // The preference store: integer and text values by key, kept in an SQLite
 // database (WAL). Every write is committed in place at once, so nothing
-// written is lost when the process dies. An absent integer reads 0 and an
-// absent text "". A corrupt database file is moved aside (logged) and a new
-// one started — never a crash.
+// written is lost when the process dies; writes that belong together are
+// held in one Transaction. An absent integer reads 0 and an absent text "".
+// A damaged database file is salvaged (what can be read is kept, the file
+// itself set aside, the player told once) — never a crash. A write the disk
+// has no room for is kept, still read back, and saved when it can be.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace pw {
+
+namespace sqlite {
+class Transaction;
+}
 
 class PrefStore {
 public:
@@ -27,6 +34,9 @@ public:
     void setInt(std::string_view key, int32_t value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    /// The stored integer as it is, even beyond 32 bits; nullopt when the
+    /// key is absent or holds something else (text, a fraction).
+    std::optional<int64_t> getWholeNumber(std::string_view key) const;
     /// Forces everything written to stable storage (a WAL checkpoint).
     void flush();
 
@@ -35,6 +45,20 @@ public:
     std::vector<std::pair<std::string, Value>> all() const;
 
     const std::string& path() const { return path_; }
+
+    /// While one lives, every write to this store and to the encrypted
+    /// store on the same file is saved together with the others, or (a
+    /// failure) none is and all are kept to be saved later. Nests.
+    class Transaction {
+      public:
+        explicit Transaction(PrefStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        std::unique_ptr<sqlite::Transaction> held_;
+    };
 
 private:
     struct Impl;

@@ -2,6 +2,11 @@
 
 #include "engine/platform/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -64,7 +69,7 @@ bool exec(sqlite3* db, const char* sql, std::string* error) {
 
 namespace {
 
-enum class Outcome { Ok, Corrupt, Unopenable };
+enum class Outcome { Ok, Damaged, Unopenable };
 
 struct Attempt {
     Db db;
@@ -72,71 +77,91 @@ struct Attempt {
     std::string reason;
 };
 
-// Content errors mean the file is not a database this game can use; anything
-// else (permissions, locks, I/O) is about reaching the file, not its bytes.
-Outcome classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_ERROR:
-        case SQLITE_SCHEMA:
-        case SQLITE_FORMAT:
-            return Outcome::Corrupt;
-        default:
-            return Outcome::Unopenable;
-    }
+// The one judgement of damage: only SQLite's own "not a database" and
+// "corrupt" answers. Anything else (permissions, locks, I/O, a full disk)
+// is about reaching the file, and a file is never set aside for it.
+bool isDamage(int rc) {
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
 }
 
 Attempt fail(sqlite3* db, int rc, std::string reason) {
     if (db) rc = sqlite3_extended_errcode(db);
-    return {nullptr, classify(rc), std::move(reason)};
+    return {nullptr, isDamage(rc) ? Outcome::Damaged : Outcome::Unopenable, std::move(reason)};
 }
 
-// Reads every page of the file once; "ok" is the only sound answer.
+// Reads every page of the file once; "ok" is the only sound answer. A
+// failed check keeps the connection: a damaged file is salvaged through it.
 Attempt check(Db db) {
+    auto failed = [&](int rc, std::string reason) {
+        Attempt a = fail(db.get(), rc, std::move(reason));
+        a.db = std::move(db);
+        return a;
+    };
     std::string error;
     Statement quickCheck(db.get(), "PRAGMA quick_check", &error);
-    if (!quickCheck) return fail(db.get(), 0, error);
+    if (!quickCheck) return failed(0, error);
     Run run(quickCheck);
     int rc = run.step();
-    if (rc != SQLITE_ROW) return fail(db.get(), rc, sqlite3_errmsg(db.get()));
+    if (rc != SQLITE_ROW) return failed(rc, sqlite3_errmsg(db.get()));
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(run.get(), 0));
     std::string first = text ? text : "";
-    if (first != "ok") return {nullptr, Outcome::Corrupt, "integrity check: " + first};
+    if (first != "ok") return {std::move(db), Outcome::Damaged, "integrity check: " + first};
     return {std::move(db), Outcome::Ok, {}};
 }
 
-Attempt tryOpen(const std::string& path, const Setup& setup) {
+Db openRaw(const std::string& path, int flags, std::string* error) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     Db db(raw);
-    if (rc != SQLITE_OK) return fail(nullptr, rc, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) {
+        if (error) *error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        return nullptr;
+    }
     sqlite3_extended_result_codes(db.get(), 1);
-    // Another connection (the other store, or a second copy of the game)
-    // may hold the write lock for a moment.
-    sqlite3_busy_timeout(db.get(), 2000);
+    return db;
+}
+
+Attempt tryOpen(const std::string& path) {
     std::string error;
+    Db db = openRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &error);
+    if (!db) return {nullptr, Outcome::Unopenable, error};
+    // A second connection to the file (a test, an outside reader) may hold
+    // the write lock for a moment.
+    sqlite3_busy_timeout(db.get(), 2000);
     if (!exec(db.get(), "PRAGMA journal_mode=WAL", &error) ||
         !exec(db.get(), "PRAGMA synchronous=NORMAL", &error))
         return fail(db.get(), 0, error);
-    Attempt checked = check(std::move(db));
-    if (checked.outcome != Outcome::Ok) return checked;
-    if (!setup(checked.db.get(), &error)) return fail(checked.db.get(), 0, error);
-    return checked;
+    return check(std::move(db));
 }
 
-std::string corruptName(const std::string& path) {
+std::string timeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".corrupt-" + stamp;
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    return stamp;
+}
+
+std::string corruptName(const std::string& path) {
+    std::string base = path + ".corrupt-" + timeStamp();
     std::string name = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec); ++n)
         name = base + "-" + std::to_string(n);
     return name;
+}
+
+void syncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void syncFolderOf(const std::string& path) {
+    auto folder = std::filesystem::path(path).parent_path();
+    syncFile(folder.empty() ? "." : folder.string());
 }
 
 // Keeps the bad file (and its journals, which would otherwise be replayed
@@ -149,57 +174,314 @@ bool moveAside(const std::string& path, const std::string& target, std::string* 
         return false;
     }
     for (const char* suffix : {"-wal", "-journal"}) {
-        if (std::filesystem::exists(path + suffix, ec))
+        if (!std::filesystem::exists(path + suffix, ec)) continue;
+        // An empty journal holds nothing of the damaged save.
+        if (std::filesystem::file_size(path + suffix, ec) == 0)
+            std::filesystem::remove(path + suffix, ec);
+        else
             std::filesystem::rename(path + suffix, target + suffix, ec);
     }
     std::filesystem::remove(path + "-shm", ec);
     return true;
 }
 
-Db inMemory(const std::string& path, const Setup& setup) {
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+struct TableRescue {
+    std::string name;
+    int rows = 0;
+    bool whole = true;  // every row read
+};
+
+// Copies the rows of one table that can still be read: forwards until the
+// damage, then backwards from the other end, so that damage in the middle
+// of a table loses only the rows stored there.
+TableRescue rescueTable(sqlite3* from, sqlite3* to, const std::string& name, const std::string& createSql) {
+    TableRescue rescue{name};
+    std::string error;
+    if (!exec(to, createSql.c_str(), &error)) {
+        rescue.whole = false;
+        return rescue;
+    }
+    Statement columns(from, "SELECT * FROM " + quoted(name) + " LIMIT 0", &error);
+    const int count = columns ? sqlite3_column_count(columns.get()) : 0;
+    if (count == 0) {
+        rescue.whole = false;
+        return rescue;
+    }
+    std::string insertSql = "INSERT OR IGNORE INTO " + quoted(name) + " VALUES(";
+    for (int i = 0; i < count; ++i) insertSql += i ? ",?" : "?";
+    insertSql += ")";
+    Statement insert(to, insertSql, &error);
+    if (!insert) {
+        rescue.whole = false;
+        return rescue;
+    }
+    auto copy = [&](const std::string& sql) {
+        Statement select(from, sql, &error);
+        if (!select) return false;
+        Run run(select);
+        int rc;
+        while ((rc = run.step()) == SQLITE_ROW) {
+            Run put(insert);
+            for (int i = 0; i < count; ++i)
+                sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(select.get(), i));
+            if (put.step() == SQLITE_DONE && sqlite3_changes(to) > 0) ++rescue.rows;
+        }
+        return rc == SQLITE_DONE;
+    };
+    const std::string all = "SELECT * FROM " + quoted(name);
+    if (copy(all)) return rescue;
+    rescue.whole = false;
+    // Rowid tables end at their last rowid; tables without one at their key.
+    if (!copy(all + " ORDER BY rowid DESC")) copy(all + " ORDER BY 1 DESC");
+    return rescue;
+}
+
+// Builds "<path>.salvage" from what `damaged` still holds; the tables and
+// how much of each came through, or an error when nothing could be read.
+bool salvageInto(sqlite3* damaged, const std::string& salvage, std::vector<TableRescue>* tables,
+                 std::string* error) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(salvage + suffix, ec);
+    Db to = openRaw(salvage, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!to) return false;
+    std::vector<std::pair<std::string, std::string>> schema;
+    {
+        Statement list(damaged,
+                       "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                       error);
+        if (!list) return false;
+        Run run(list);
+        while (run.step() == SQLITE_ROW) {
+            auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
+            auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+            if (name && sql) schema.emplace_back(name, sql);
+        }
+    }
+    if (!exec(to.get(), "BEGIN", error)) return false;
+    for (const auto& [name, sql] : schema) tables->push_back(rescueTable(damaged, to.get(), name, sql));
+    if (!exec(to.get(), "COMMIT", error)) return false;
+    to.reset();
+    syncFile(salvage);
+    return true;
+}
+
+std::string rescueSummary(const std::vector<TableRescue>& tables) {
+    std::string out;
+    for (const TableRescue& t : tables) {
+        if (!out.empty()) out += ", ";
+        out += t.whole ? fmt::format("all {} rows of {}", t.rows, t.name)
+                       : fmt::format("{} readable rows of {}", t.rows, t.name);
+    }
+    return out.empty() ? "nothing could be read" : out;
+}
+
+// A damaged file: what it still holds goes into a new file that takes its
+// name; the damaged one is kept beside it. Each step leaves a file a later
+// start can use, should the game be stopped in between.
+Db replaceDamaged(const std::string& path, Attempt damaged) {
+    const std::string salvage = path + ".salvage";
+    std::vector<TableRescue> tables;
+    std::string error;
+    Db source = std::move(damaged.db);
+    if (!source) source = openRaw(path, SQLITE_OPEN_READONLY, &error);
+    const bool salvaged = source && salvageInto(source.get(), salvage, &tables, &error);
+    source.reset();
+    const std::string target = corruptName(path);
+    std::string moveError;
+    if (!moveAside(path, target, &moveError)) {
+        log::error("the saved game {} is damaged ({}) and cannot be moved aside ({}); nothing is saved this run",
+                   path, damaged.reason, moveError);
+        return nullptr;
+    }
+    std::error_code ec;
+    if (salvaged) std::filesystem::rename(salvage, path, ec);
+    syncFolderOf(path);
+    if (salvaged && !ec)
+        log::warn(
+            "Your saved game was damaged. Everything that could still be read was kept ({}); the damaged "
+            "file is kept as {}. (file {}: {})",
+            rescueSummary(tables), target, path, damaged.reason);
+    else
+        log::warn(
+            "Your saved game was damaged and nothing in it could be read, so a new one was started; the "
+            "damaged file is kept as {}. (file {}: {})",
+            target, path, damaged.reason);
+    Attempt fresh = tryOpen(path);
+    if (fresh.outcome == Outcome::Ok) return std::move(fresh.db);
+    log::error("cannot open the saved game {} ({}); nothing is saved this run", path, fresh.reason);
+    return nullptr;
+}
+
+Db inMemory() {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Db db(raw);
-    std::string error;
-    if (!setup(db.get(), &error)) log::error("cannot set up the in-memory store for {}: {}", path, error);
-    return db;
+    return Db(raw);
+}
+
+std::map<std::string, std::weak_ptr<Database>>& openDatabases() {
+    static std::map<std::string, std::weak_ptr<Database>> open;
+    return open;
 }
 
 }  // namespace
 
-Db open(const std::string& path, const Setup& setup) {
+Db Database::openFile(const std::string& path) {
     std::error_code ec;
     auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
-    Attempt first = tryOpen(path, setup);
-    if (first.outcome == Outcome::Ok) return std::move(first.db);
-    if (first.outcome == Outcome::Corrupt) {
-        std::string target = corruptName(path);
-        std::string error;
-        if (moveAside(path, target, &error)) {
-            log::warn(
-                "preference database {} is damaged or not a preference database ({}); moved it to {} and "
-                "started a new one",
-                path, first.reason, target);
-            Attempt fresh = tryOpen(path, setup);
-            if (fresh.outcome == Outcome::Ok) return std::move(fresh.db);
-            first = std::move(fresh);
-        } else {
-            first.reason += "; could not move it aside: " + error;
+    // A salvage that was stopped after the damaged file was moved aside.
+    if (!std::filesystem::exists(path, ec) && std::filesystem::exists(path + ".salvage", ec))
+        std::filesystem::rename(path + ".salvage", path, ec);
+
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+            log::error("cannot open the saved game {}: it is not a regular file; nothing is saved this run "
+                       "and it is left as it is",
+                       path);
+            return inMemory();
         }
+        if (S_ISREG(info.st_mode) && info.st_size == 0 && !std::filesystem::exists(path + "-wal", ec))
+            log::warn("the saved game {} is empty (0 bytes), so the game starts from a new one", path);
     }
-    log::error(
-        "cannot open preference database {} ({}); nothing is saved this run and the file is left as it is",
-        path, first.reason);
-    return inMemory(path, setup);
+    Attempt first = tryOpen(path);
+    if (first.outcome == Outcome::Ok) return std::move(first.db);
+    if (first.outcome == Outcome::Damaged)
+        if (Db db = replaceDamaged(path, std::move(first))) return db;
+    if (first.outcome == Outcome::Unopenable)
+        log::error("cannot open the saved game {} ({}); nothing is saved this run and the file is left as it is",
+                   path, first.reason);
+    return inMemory();
 }
 
-bool checkpoint(sqlite3* db, const std::string& path) {
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    log::warn("flushing preference database {} did not complete: {}", path, sqlite3_errmsg(db));
+std::shared_ptr<Database> Database::shared(const std::string& path) {
+    auto& open = openDatabases();
+    if (auto it = open.find(path); it != open.end())
+        if (auto db = it->second.lock()) return db;
+    std::shared_ptr<Database> db(new Database(path, openFile(path)));
+    open[path] = db;
+    return db;
+}
+
+Database::Database(std::string path, Db db) : path_(std::move(path)), db_(std::move(db)) {
+    std::string error;
+    begin_ = Statement(db_.get(), "BEGIN IMMEDIATE", &error);
+    commit_ = Statement(db_.get(), "COMMIT", &error);
+    rollback_ = Statement(db_.get(), "ROLLBACK", &error);
+}
+
+Database::~Database() {
+    auto& open = openDatabases();
+    if (auto it = open.find(path_); it != open.end() && it->second.expired()) open.erase(it);
+}
+
+bool Database::prepareTable(const std::string& table, const Setup& setup) {
+    std::string error;
+    if (setup(db_.get(), &error)) return true;
+    const std::string aside = table + "_unusable_" + timeStamp();
+    std::string renameError;
+    const std::string sql = "ALTER TABLE " + quoted(table) + " RENAME TO " + quoted(aside);
+    if (!exec(db_.get(), sql.c_str(), &renameError)) {
+        log::error("the table {} in the saved game {} cannot be used ({}) or set aside ({})", table, path_, error,
+                   renameError);
+        return false;
+    }
+    log::warn(
+        "the table {} in the saved game {} has another shape ({}); it is kept in the file as {} and a new one "
+        "started, the rest of the saved game is untouched",
+        table, path_, error, aside);
+    if (setup(db_.get(), &error)) return true;
+    log::error("the table {} in the saved game {} cannot be made: {}", table, path_, error);
     return false;
+}
+
+void Database::addWriter(Writer* writer) {
+    writers_.push_back(writer);
+}
+
+void Database::removeWriter(Writer* writer) {
+    writers_.erase(std::remove(writers_.begin(), writers_.end(), writer), writers_.end());
+}
+
+void Database::begin() {
+    if (depth_++ > 0) return;
+    failed_ = false;
+    Run run(begin_);
+    int rc = run.step();
+    if (rc != SQLITE_DONE) writeFailed(rc, "starting a save");
+    for (Writer* w : writers_)
+        if (w->hasPending() && !w->writePending()) failed_ = true;
+}
+
+bool Database::commit() {
+    if (depth_ == 0 || --depth_ > 0) return true;
+    bool committed = false;
+    if (!failed_) {
+        Run run(commit_);
+        int rc = run.step();
+        committed = rc == SQLITE_DONE;
+        if (!committed) writeFailed(rc, "saving");
+    }
+    if (!committed && !sqlite3_get_autocommit(db_.get())) {
+        Run run(rollback_);
+        run.step();
+    }
+    endTransaction(committed);
+    return committed;
+}
+
+void Database::endTransaction(bool committed) {
+    for (Writer* w : writers_) w->transactionEnded(committed);
+    bool pending = false;
+    for (Writer* w : writers_) pending = pending || w->hasPending();
+    if (committed && !pending && savingFails_) reportSaving(true, {});
+}
+
+void Database::writeFailed(int rc, std::string_view what) {
+    failed_ = true;
+    if (!savingFails_) reportSaving(false, fmt::format("{}: {}", what, sqlite3_errstr(rc)));
+}
+
+void Database::reportSaving(bool works, std::string_view reason) {
+    savingFails_ = !works;
+    if (works)
+        log::info("saving to {} works again; everything kept meanwhile is saved", path_);
+    else
+        log::error(
+            "cannot save to {} ({}); the game keeps what it could not save and saves it as soon as it can",
+            path_, reason);
+}
+
+bool Database::flush() {
+    bool ok = true;
+    bool pending = false;
+    for (Writer* w : writers_) pending = pending || w->hasPending();
+    if (pending) {
+        begin();
+        ok = commit();
+    }
+    int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!savingFails_) log::warn("flushing the saved game {} did not complete: {}", path_, sqlite3_errmsg(db_.get()));
+        return false;
+    }
+    return ok;
+}
+
+Transaction::Transaction(std::shared_ptr<Database> db) : db_(std::move(db)) {
+    if (db_) db_->begin();
+}
+
+Transaction::~Transaction() {
+    if (db_) db_->commit();
 }
 
 }  // namespace pw::sqlite

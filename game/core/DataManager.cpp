@@ -15,6 +15,14 @@ void DataManager::awake() {
 }
 
 void DataManager::GamefirstlaunchEvent() {
+    // A flag that is there but cannot be read was written by an earlier
+    // launch: the defaults must not land on a live wallet again.
+    if (SavedState::isUnreadable(Keys::FisrtLaunch)) {
+        pw::log::warn("saved value \"{}\" cannot be read; this is not a first launch, and it is repaired to 1",
+                      Keys::FisrtLaunch.name);
+        SavedState::set(Keys::FisrtLaunch, 1);
+        return;
+    }
     if (SavedState::get(Keys::FisrtLaunch) != 0) return;
     SavedState::set(Keys::CurrentSelectedPinNumber, 7);
     SavedState::set(Keys::UnlockedPin(1), 1);

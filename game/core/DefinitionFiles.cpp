@@ -1,5 +1,6 @@
 #include "game/core/DefinitionFiles.h"
 
+#include "engine/platform/DataFile.h"
 #include "engine/render/Assets.h"
 
 #include "game/core/RangeString.h"
@@ -9,9 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 using nlohmann::json;
 
@@ -91,10 +91,12 @@ class Reader {
         return true;
     }
 
-    void readInt(const json& obj, std::string_view name, const std::string& path, int& out, bool isCount) {
+    /// A whole number; a count (`countLimit` >= 0) from 0 to that limit.
+    void readInt(const json& obj, std::string_view name, const std::string& path, int& out, int countLimit = -1) {
         auto it = obj.find(name);
         if (it == obj.end()) return;
         const std::string field = join(path, name);
+        const bool isCount = countLimit >= 0;
         const std::string expected = isCount ? "a whole number of 0 or more" : "a whole number";
         if (!it->is_number_integer()) return error(field, expected, describe(*it));
         if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())
@@ -103,6 +105,9 @@ class Reader {
             return error(field, fmt::format("{} that fits 32 bits", expected), describe(*it));
         const int value = it->get<int>();
         if (isCount && value < 0) return error(field, expected, fmt::format("the negative count {}", value));
+        if (isCount && value > countLimit)
+            return error(field, fmt::format("a whole number from 0 to {}", countLimit),
+                         fmt::format("the count {}", value));
         out = value;
     }
 
@@ -172,9 +177,9 @@ class Reader {
                     {"Obstacleid", "_totalNumberofObs", "SpaceAmongObs", "RepeatingTimeToChangeDirection",
                      "ObstacleSpeedRange", "WaitingTime", "RepeatingIntervalsForWaitTime"}))
             return;
-        readInt(*it, "Obstacleid", p, ring.Obstacleid, false);
-        readInt(*it, "_totalNumberofObs", p, ring._totalNumberofObs, true);
-        readInt(*it, "SpaceAmongObs", p, ring.SpaceAmongObs, false);
+        readInt(*it, "Obstacleid", p, ring.Obstacleid);
+        readInt(*it, "_totalNumberofObs", p, ring._totalNumberofObs, DefinitionLimits::kObstaclesPerRing);
+        readInt(*it, "SpaceAmongObs", p, ring.SpaceAmongObs);
         readRange(*it, "RepeatingTimeToChangeDirection", p, ring.RepeatingTimeToChangeDirection);
         readRange(*it, "ObstacleSpeedRange", p, ring.ObstacleSpeedRange);
         readRange(*it, "WaitingTime", p, ring.WaitingTime);
@@ -187,7 +192,7 @@ class Reader {
                      "Colours", "PinHitCount", "_InnerObstacles", "_OuterObstacles", "PrePinsCount",
                      "_SkullWheel"}))
             return;
-        readInt(j, "CurrentWheelId", p, w.CurrentWheelId, false);
+        readInt(j, "CurrentWheelId", p, w.CurrentWheelId);
         readFloat(j, "WheelSpeed", p, w.WheelSpeed);
         readFloat(j, "RepeatingtimeToChangeDirection", p, w.RepeatingtimeToChangeDirection);
         readRange(j, "StayIdleRangeTime", p, w.StayIdleRangeTime);
@@ -195,16 +200,22 @@ class Reader {
             const std::string cp = join(p, "Colours");
             if (!it->is_array()) {
                 error(cp, "a list of colours", describe(*it));
+            } else if (it->size() > size_t(DefinitionLimits::kColours)) {
+                error(cp, fmt::format("a list of at most {} colours", DefinitionLimits::kColours),
+                      fmt::format("{} colours", it->size()));
             } else {
                 w.Colours.resize(it->size());
                 for (size_t i = 0; i < it->size(); ++i)
                     readColour((*it)[i], fmt::format("{}[{}]", cp, i), w.Colours[i]);
             }
         }
-        readInt(j, "PinHitCount", p, w.PinHitCount, false);
+        readInt(j, "PinHitCount", p, w.PinHitCount);
+        if (w.PinHitCount > DefinitionLimits::kPinHitCount)
+            error(join(p, "PinHitCount"), fmt::format("a whole number up to {}", DefinitionLimits::kPinHitCount),
+                  fmt::format("the count {}", w.PinHitCount));
         readRing(j, "_InnerObstacles", p, w._InnerObstacles);
         readRing(j, "_OuterObstacles", p, w._OuterObstacles);
-        readInt(j, "PrePinsCount", p, w.PrePinsCount, true);
+        readInt(j, "PrePinsCount", p, w.PrePinsCount, DefinitionLimits::kPrePins);
         if (auto it = j.find("_SkullWheel"); it != j.end()) {
             const std::string sp = join(p, "_SkullWheel");
             if (record(*it, sp, "SkullWheel", {"RandomTimeInterval", "WaitingTimeToClose"})) {
@@ -214,8 +225,9 @@ class Reader {
         }
     }
 
-    /// A required list field; false when it is missing or not a list.
-    const json* list(const json& obj, std::string_view name, std::string_view what) {
+    /// A required list field of at most `limit` entries; null when it is
+    /// missing, not a list or too long.
+    const json* list(const json& obj, std::string_view name, std::string_view what, int limit) {
         auto it = obj.find(name);
         if (it == obj.end()) {
             error(std::string(name), fmt::format("a list of {}", what), "nothing");
@@ -223,6 +235,11 @@ class Reader {
         }
         if (!it->is_array()) {
             error(std::string(name), fmt::format("a list of {}", what), describe(*it));
+            return nullptr;
+        }
+        if (it->size() > size_t(limit)) {
+            error(std::string(name), fmt::format("a list of at most {} {}", limit, what),
+                  fmt::format("{} entries", it->size()));
             return nullptr;
         }
         return &*it;
@@ -239,7 +256,8 @@ bool parseJson(std::string_view text, Reader& reader, json& out) {
     try {
         out = json::parse(text.begin(), text.end());
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Parse errors, and numbers beyond what a double holds (1e400).
         std::string what = e.what();
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
         reader.error("", "JSON text", what);
@@ -248,14 +266,13 @@ bool parseJson(std::string_view text, Reader& reader, json& out) {
 }
 
 bool readFile(const std::string& file, std::string& text, std::vector<DefinitionError>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({file, "", "a definition file", "no readable file"});
+    std::string problem;
+    std::optional<std::string> read = pw::readDataFile(file, &problem, kDefinitionFileLimit);
+    if (!read) {
+        errors.push_back({file, "", "a definition file", fmt::format("no readable file: it {}", problem)});
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+    text = std::move(*read);
     return true;
 }
 
@@ -268,7 +285,7 @@ Loaded<LevelData> parseLevelData(std::string_view text, const std::string& file)
     if (!parseJson(text, r, j)) return out;
     if (!r.record(j, "", "LevelData", {"IsWheelStacked", "_WheelProprties"})) return out;
     r.readBool(j, "IsWheelStacked", "", out.value.IsWheelStacked);
-    if (const json* wheels = r.list(j, "_WheelProprties", "WheelProprties records")) {
+    if (const json* wheels = r.list(j, "_WheelProprties", "WheelProprties records", DefinitionLimits::kWheelsPerLevel)) {
         out.value._WheelProprties.resize(wheels->size());
         for (size_t i = 0; i < wheels->size(); ++i)
             r.readWheel((*wheels)[i], fmt::format("_WheelProprties[{}]", i), out.value._WheelProprties[i]);
@@ -282,7 +299,8 @@ Loaded<InfinteModeData> parseInfinteModeData(std::string_view text, const std::s
     json j;
     if (!parseJson(text, r, j)) return out;
     if (!r.record(j, "", "InfinteModeData", {"_InfinteModeLevels"})) return out;
-    if (const json* stages = r.list(j, "_InfinteModeLevels", "InfinteModeproperties records")) {
+    if (const json* stages = r.list(j, "_InfinteModeLevels", "InfinteModeproperties records",
+                                       DefinitionLimits::kEndlessStages)) {
         out.value._InfinteModeLevels.resize(stages->size());
         for (size_t i = 0; i < stages->size(); ++i) {
             const std::string p = fmt::format("_InfinteModeLevels[{}]", i);

@@ -10,6 +10,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -85,3 +87,18 @@ struct InfinteModeData {
 
 /// The number of endless stages the score can reach.
 inline constexpr int kEndlessStageCount = 11;
+
+/// The largest numbers of things a definition may hold. The loader refuses
+/// more (naming the file and field) and the checker holds content to the
+/// same bounds, so no file can make the game build without limit.
+namespace DefinitionLimits {
+inline constexpr int kWheelsPerLevel = 32;
+inline constexpr int kColours = 32;  // colours of one wheel
+inline constexpr int kObstaclesPerRing = 36;
+inline constexpr int kPrePins = 64;
+inline constexpr int kPinHitCount = 1000;
+inline constexpr int kEndlessStages = 64;
+}  // namespace DefinitionLimits
+
+/// Largest definition file read: the longest level is a few kilobytes.
+inline constexpr size_t kDefinitionFileLimit = size_t(1) << 20;

@@ -9,13 +9,21 @@
 // moment of use; see SavedState.h.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
-/// An integer key of the preference store.
+inline constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+inline constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+
+/// An integer key of the preference store. A stored value outside
+/// [min, max] is repaired to the nearest end when it is read (see
+/// SavedState.h); the absent default is returned as it is.
 struct IntKey {
     std::string name;
     int32_t absent = 0;
+    int32_t min = kIntMin;
+    int32_t max = kIntMax;
 };
 /// A text key of the preference store.
 struct TextKey {
@@ -27,35 +35,37 @@ struct DateTimeKey {
     std::string name;
     std::string absent;
 };
-/// An integer key of the encrypted store.
+/// An integer key of the encrypted store, with its sound range as above.
 struct EncryptedIntKey {
     std::string name;
     int32_t absent = 0;
+    int32_t min = kIntMin;
+    int32_t max = kIntMax;
 };
 
 namespace Keys {
 
 // ---- Preference store ------------------------------------------------------
-inline const IntKey FisrtLaunch{"FisrtLaunch", 0};  // 1 once first-launch defaults are written
-inline const IntKey TotalCoins{"TotalCoins", 0};
-inline const IntKey TotalDiamonds{"TotalDiamonds", 0};
-inline const IntKey CurrentSelectedPinNumber{"CurrentSelectedPinNumber", 0};
-inline const IntKey CurrentSelectedWheelNumber{"CurrentSelectedWheelNumber", 0};  // > 16: skull look
-inline const IntKey ProbabilityOfItems{"ProbabilityOfItems", 0};                  // treasure cycle, 0 to 4
-inline const IntKey InfiniteModeHighScore{"InfiniteModeHighScore", 0};
-inline const IntKey FirstTimeTutorial{"FirstTimeTutorial", 0};
-inline const IntKey FirstTimeTutorialInfiniteMode{"FirstTimeTutorialInfiniteMode", 0};
-inline const IntKey LastSelectedLevel{"LastSelectedLevel", 0};
-inline const IntKey FullScreenAdsCount{"FullScreenAdsCount", 0};  // retries since the last interstitial
-inline const IntKey SettingsFirstLaunch{"SettingsFirstLaunch", 0};
-inline const IntKey SoundEnabled{"SoundEnabled", 0};          // 0 = sound on, 1 = sound off
-inline const IntKey VibrationEnabled{"VibrationEnabled", 0};  // 0 = vibration on, 1 = off
-inline const IntKey FirstTimeChecker{"FirstTimeChecker", 0};  // 1 while a gift window is stored
+inline const IntKey FisrtLaunch{"FisrtLaunch", 0, 0, 1};  // 1 once first-launch defaults are written
+inline const IntKey TotalCoins{"TotalCoins", 0, 0, kIntMax};
+inline const IntKey TotalDiamonds{"TotalDiamonds", 0, 0, kIntMax};
+inline const IntKey CurrentSelectedPinNumber{"CurrentSelectedPinNumber", 0, 1, 27};  // pin looks 1 to 27
+inline const IntKey CurrentSelectedWheelNumber{"CurrentSelectedWheelNumber", 0, 1, 24};  // > 16: skull look
+inline const IntKey ProbabilityOfItems{"ProbabilityOfItems", 0, 0, 4};  // treasure cycle, 0 to 4
+inline const IntKey InfiniteModeHighScore{"InfiniteModeHighScore", 0, 0, kIntMax};
+inline const IntKey FirstTimeTutorial{"FirstTimeTutorial", 0, 0, 1};
+inline const IntKey FirstTimeTutorialInfiniteMode{"FirstTimeTutorialInfiniteMode", 0, 0, 1};
+inline const IntKey LastSelectedLevel{"LastSelectedLevel", 0, 0, 180};
+inline const IntKey FullScreenAdsCount{"FullScreenAdsCount", 0, 0, 2};  // retries since the last interstitial
+inline const IntKey SettingsFirstLaunch{"SettingsFirstLaunch", 0, 0, 1};
+inline const IntKey SoundEnabled{"SoundEnabled", 0, 0, 1};          // 0 = sound on, 1 = sound off
+inline const IntKey VibrationEnabled{"VibrationEnabled", 0, 0, 1};  // 0 = vibration on, 1 = off
+inline const IntKey FirstTimeChecker{"FirstTimeChecker", 0, 0, 1};  // 1 while a gift window is stored
 inline const DateTimeKey ServereventStartTime{"ServereventStartTime", ""};
 inline const DateTimeKey ServereventEndTime{"ServereventEndTime", ""};
 inline const DateTimeKey eventStartTime{"eventStartTime", ""};
 inline const DateTimeKey eventEndTime{"eventEndTime", ""};
-inline const IntKey GameOver{"GameOver", 0};                // 1 level mode, 2 endless mode, 0 on quit
+inline const IntKey GameOver{"GameOver", 0, 0, 2};          // 1 level mode, 2 endless mode, 0 on quit
 inline const TextKey LevelCompleted{"LevelCompleted", ""};  // "YES" or "NO"
 
 // Prefix keys, each followed by a number (see the functions below).
@@ -68,8 +78,8 @@ inline const IntKey SkipLevelPrefix{"SkipLevel", 0};
 inline constexpr std::string_view PaintingPartPrefix = "PaintingFrames/Painting";  // + f + "Part" + p
 
 // ---- Encrypted store -------------------------------------------------------
-inline const EncryptedIntKey unlocked_level{"unlocked_level", 0};  // 1 to 181; 181: all cleared
-inline const EncryptedIntKey played_level{"played_level", 0};      // levels done or skipped, plus one
+inline const EncryptedIntKey unlocked_level{"unlocked_level", 0, 1, 181};    // 181: all cleared
+inline const EncryptedIntKey played_level{"played_level", 0, 1, kIntMax};  // levels done or skipped, plus one
 
 // ---- Prefix keys -----------------------------------------------------------
 /// "UnlockedPin" + n: 1 when pin look n is owned.

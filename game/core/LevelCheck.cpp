@@ -25,6 +25,14 @@ std::string lookName(int look) {
     return look >= kFirstSkullLook ? "skull looks (17 to 24)" : "looks 1 to 16";
 }
 
+/// The same bounds the loader holds definitions to (for records made in code).
+void checkCount(Lines& lines, const std::string& field, size_t count, int limit) {
+    if (count > size_t(limit)) lines.add(field, "is {}, more than the {} the game allows", count, limit);
+}
+void checkCount(Lines& lines, const std::string& field, int count, int limit) {
+    if (count > limit) lines.add(field, "is {}, more than the {} the game allows", count, limit);
+}
+
 /// A range string read by the obstacles: at least one number, a two-value
 /// range lower first, and, when it is a repeat period, above 0.
 void checkRange(Lines& lines, const std::string& field, const std::string& text, bool isPeriod) {
@@ -47,6 +55,7 @@ void checkRange(Lines& lines, const std::string& field, const std::string& text,
 }
 
 void checkRing(Lines& lines, const std::string& path, const ObstacleRing& ring) {
+    checkCount(lines, path + "._totalNumberofObs", ring._totalNumberofObs, DefinitionLimits::kObstaclesPerRing);
     if (ring.Obstacleid > kObstacleTemplateCount)
         lines.add(path + ".Obstacleid", "is {}, but there are only {} obstacle templates", ring.Obstacleid,
                   kObstacleTemplateCount);
@@ -58,6 +67,9 @@ void checkRing(Lines& lines, const std::string& path, const ObstacleRing& ring) 
 }
 
 void checkWheel(Lines& lines, const std::string& path, const WheelProprties& w) {
+    checkCount(lines, path + ".Colours", w.Colours.size(), DefinitionLimits::kColours);
+    checkCount(lines, path + ".PinHitCount", w.PinHitCount, DefinitionLimits::kPinHitCount);
+    checkCount(lines, path + ".PrePinsCount", w.PrePinsCount, DefinitionLimits::kPrePins);
     const int kind = w.CurrentWheelId;
     if (kind < 1) {
         lines.add(path + ".CurrentWheelId", "is {}, but wheel kinds start at 1", kind);
@@ -133,6 +145,7 @@ std::vector<std::string> checkLevel(const LevelData& level, const std::string& f
     Lines lines(file, out);
     if (level._WheelProprties.empty())
         lines.add("_WheelProprties", "is empty; a level needs at least one wheel");
+    checkCount(lines, "_WheelProprties", level._WheelProprties.size(), DefinitionLimits::kWheelsPerLevel);
     for (size_t i = 0; i < level._WheelProprties.size(); ++i)
         checkWheel(lines, fmt::format("_WheelProprties[{}]", i), level._WheelProprties[i]);
     return out;
@@ -144,6 +157,7 @@ std::vector<std::string> checkEndless(const InfinteModeData& endless, const std:
     if (int(endless._InfinteModeLevels.size()) < kEndlessStageCount)
         lines.add("_InfinteModeLevels", "holds {} stages, but the score reaches stage {}",
                   endless._InfinteModeLevels.size(), kEndlessStageCount - 1);
+    checkCount(lines, "_InfinteModeLevels", endless._InfinteModeLevels.size(), DefinitionLimits::kEndlessStages);
     return out;
 }
 

@@ -100,6 +100,9 @@ pw::Sequence Levelhandler::GenerateWheelsWithDelay(float Delay) {
     if (GameLevelState::currentSubLevel < GameLevelState::maxSubLevel) {
         startSequence(WheelCreation());
     } else {
+        // The level's progress keys (the next level reached, the outcome and
+        // both counters) are saved together or not at all.
+        SavedState::Together together;
         SavedState::set(Keys::UnLockLevel(GameLevelState::currentLevel + 1), 1);
         if (GameObject* holder = World::current().find("PinsHolder"))
             if (auto* closing = holder->getComponent<ItweenTransistion>())

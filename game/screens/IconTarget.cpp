@@ -42,8 +42,7 @@ void pulse(pw::GameObject* object) {
 }
 
 void countOneMore(const IntKey& key, pw::ui::Text* counter, pw::GameObject* icon) {
-    const int total = SavedState::get(key) + 1;
-    SavedState::set(key, total);
+    const int total = SavedState::add(key, 1);  // a balance at its top stays there
     if (!counter) return;
     counter->setText(std::to_string(total));
     pulse(icon);

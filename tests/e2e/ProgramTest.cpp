@@ -158,4 +158,29 @@ TEST_F(Program, ExitCodesAndMessages) {
     }
 }
 
+// A checking mode reads the game's files only: the data folder is not even
+// made, so no first-launch values or quit keys reach the player's save.
+TEST_F(Program, CheckingTheLevelsTouchesNoSave) {
+    const fs::path data = dir / "untouched";
+    const Result r = run({"--check-levels", "--data", data.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(data));
+}
+
+// The settings file, the script and the data folder each named by what
+// stands at their path, never a crash, a hang or an empty run.
+TEST_F(Program, FilesThatAreNotFilesEndTheRunWithTheirName) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "settings.json");
+    Result r = run({"--headless", "--frames", "1", "--data", data.string()});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("settings.json: it is a folder"), std::string::npos) << r.err;
+    r = run({"--headless", "--frames", "1", "--settings", dir.string()});
+    EXPECT_EQ(r.code, 2) << r.err;
+    fs::remove(data / "settings.json");
+    r = run({"--headless", "--data", data.string(), "--script", dir.string()});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+}
+
 }  // namespace

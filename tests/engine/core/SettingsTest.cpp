@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +224,7 @@ TEST_F(SettingsTest, BadSettingsFilesSayWhichFileAndKey) {
         {"{\"frames\": 2.5}", "\"frames\": \"2.5\" is not a whole number"},
         {"{\"headless\": \"sure\"}", "\"headless\": \"sure\" is not true or false"},
         {"{\"data\": \"/elsewhere\"}", "cannot move it; use --data"},
+        {"{\"frames\": 1e400}", "is not valid JSON"},
     };
     const fs::path data = dir / "data";
     const std::string file = (data / "settings.json").string();
@@ -232,6 +235,24 @@ TEST_F(SettingsTest, BadSettingsFilesSayWhichFileAndKey) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find(file), std::string::npos) << error;
     }
+}
+
+// Whatever stands at the settings file's name, the answer is a clear error
+// at once: never a hang on a FIFO, never a crash on a folder.
+TEST_F(SettingsTest, ASettingsFileThatIsNotAFileIsNamed) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "settings.json");
+    std::string error = resolveError({"--data", data.string()});
+    EXPECT_NE(error.find((data / "settings.json").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+
+    EXPECT_NE(resolveError({"--settings", dir.string()}).find("is a folder"), std::string::npos);
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(resolveError({"--settings", fifo.string()}).find("is a pipe"), std::string::npos);
+    writeFile((dir / "huge.json").string(), "{\"mute\": true" + std::string(100000, ' ') + "}");
+    EXPECT_NE(resolveError({"--settings", (dir / "huge.json").string()}).find("is larger than"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ TEST_F(AppRun, EachWayARunEndsHasItsExitCode) {
          "run.txt line 1: unknown scene \"Attic\""},
         {"missing script", [&](Settings& s) { s.script = (dir / "none.txt").string(); }, kExitUsage,
          "cannot read the script"},
+        {"script that is a folder", [&](Settings& s) { s.script = dir.string(); }, kExitUsage,
+         "it is a folder"},
         {"unknown start scene", [&](Settings& s) { s.scene = "Attic"; }, kExitUsage,
          "unknown scene \"Attic\""},
         {"press with no such button", [&](Settings& s) { s.script = script("frames 1\npress Go\n"); },
@@ -229,6 +231,29 @@ TEST_F(AppRun, EachWayARunEndsHasItsExitCode) {
     }
     // The bad line was found before the dump above it ran.
     EXPECT_FALSE(fs::exists(dumped));
+}
+
+// Two copies on one saved game would each write back what they read at their
+// start; the second is turned away before it reads or writes anything.
+TEST_F(AppRun, ASecondCopyOnTheSameDataFolderStopsAndChangesNothing) {
+    settings.frames = 1;
+    App first(settings, AppConfig{registerTestScenes, "Next"});
+    first.open();
+    Stores::current().prefs->setInt("Coins", 37);
+    {
+        App second(settings, AppConfig{registerTestScenes, "Board"});
+        EXPECT_EQ(second.run(), kExitFailure);
+        EXPECT_NE(errors.find("already running with the data folder " + settings.dataDir), std::string::npos)
+            << errors;
+    }
+    EXPECT_EQ(Stores::current().prefs->getInt("Coins"), 37) << "the second copy's scene never ran";
+}
+
+TEST_F(AppRun, TheDataFolderIsPrivateToThePlayer) {
+    settings.frames = 1;
+    settings.dataDir = (dir / "share" / "pinwheel").string();
+    ASSERT_EQ(run(), kExitOk) << errors;
+    EXPECT_EQ(fs::status(settings.dataDir).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include "engine/object/World.h"
 #include "engine/platform/Script.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,17 +91,25 @@ TEST(ScriptParse, ReadsEveryStep) {
     EXPECT_EQ(s.steps[7].text, "out/a b.json");
 }
 
-TEST(ScriptParse, AMissingFileIsNamed) {
-    EXPECT_THROW(
-        {
-            try {
-                loadScript("/nonexistent/run.txt");
-            } catch (const ScriptError& e) {
-                EXPECT_NE(std::string(e.what()).find("/nonexistent/run.txt"), std::string::npos);
-                throw;
-            }
-        },
-        ScriptError);
+// A script that is missing, a folder or a pipe is named with what is wrong,
+// never run as an empty script (a folder) or waited on (a pipe).
+TEST(ScriptParse, AScriptThatCannotBeReadIsNamed) {
+    pwtest::TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {"/nonexistent/run.txt", "does not exist"},
+        {dir.path(), "is a folder"},
+        {dir.file("fifo"), "is a pipe"},
+    };
+    for (const auto& [path, problem] : cases) {
+        try {
+            loadScript(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+    }
 }
 
 // Records what the frame loop showed it, frame by frame.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <set>
@@ -173,6 +174,42 @@ TEST(EncryptedStore, UnusableKeyFileIsKeptAndNothingIsLost) {
         testing::writeBytes(key, goodKey);
         EXPECT_EQ(EncryptedStore(db, key).getInt("unlocked_level"), 57);
     }
+}
+
+// A lost key never becomes a new one while values sealed with it are there:
+// they stay as they are, and the key put back brings them back.
+TEST(EncryptedStore, ALostKeyMakesNoNewKeyOverSealedValues) {
+    TempFolder dir;
+    const std::string db = dir.file("prefs.db"), key = dir.file("store.key");
+    { EncryptedStore(db, key).setInt("unlocked_level", 24); }
+    const std::string goodKey = testing::readBytes(key);
+    const auto rows = testing::rawColumn(db, "SELECT name_hash FROM sealed ORDER BY name_hash");
+    std::filesystem::remove(key);
+    {
+        LogCapture log;
+        EncryptedStore sealed(db, key);
+        EXPECT_FALSE(sealed.sealing());
+        EXPECT_EQ(sealed.getInt("unlocked_level"), 0);
+        EXPECT_EQ(log.count(log::Level::Error, {key, "missing", "kept"}), 1);
+        sealed.setInt("unlocked_level", 1);
+        EXPECT_EQ(sealed.getInt("unlocked_level"), 1) << "the run itself reads what it wrote";
+    }
+    EXPECT_FALSE(std::filesystem::exists(key)) << "no new key was made";
+    EXPECT_EQ(testing::rawColumn(db, "SELECT name_hash FROM sealed ORDER BY name_hash"), rows);
+    testing::writeBytes(key, goodKey);
+    EncryptedStore sealed(db, key);
+    EXPECT_TRUE(sealed.sealing());
+    EXPECT_EQ(sealed.getInt("unlocked_level"), 24);
+}
+
+TEST(EncryptedStore, AKeyFileThatIsAPipeIsReportedNotWaitedOn) {
+    TempFolder dir;
+    const std::string db = dir.file("prefs.db"), key = dir.file("store.key");
+    ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+    LogCapture log;
+    EncryptedStore sealed(db, key);
+    EXPECT_EQ(log.count(log::Level::Error, {key, "not a regular file"}), 1);
+    EXPECT_EQ(sealed.getInt("unlocked_level"), 0);
 }
 
 TEST(Stores, AreEmptyUntilTheAppInstallsThem) {

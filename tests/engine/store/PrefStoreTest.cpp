@@ -1,3 +1,4 @@
+#include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
 
 #include "StoreFixtures.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -155,32 +157,113 @@ TEST(PrefStore, CorruptFileIsMovedAsideAndReplaced) {
 
         auto moved = dir.filesStartingWith("prefs.db.corrupt-");
         if (c.corrupt) {
-            ASSERT_EQ(moved.size(), 1u);
+            ASSERT_EQ(moved.size(), 1u) << ::testing::PrintToString(moved);
             EXPECT_EQ(testing::readBytes(dir.file(moved[0])), c.bytes) << "the bad file is kept as it was";
             EXPECT_EQ(log.count(log::Level::Warn, {path, moved[0]}), 1);
         } else {
             EXPECT_TRUE(moved.empty());
-            EXPECT_EQ(log.count(log::Level::Warn, {}), 0);
+            EXPECT_EQ(log.count(log::Level::Warn, {path, "empty (0 bytes)"}), 1);
         }
     }
 }
 
-// A file the store can open but whose table is not its own is set aside too,
-// never written over or read as preferences.
-TEST(PrefStore, DatabaseWithAnotherShapeOfTableIsMovedAside) {
+// A table of another shape (an outside edit) is kept in the file under
+// another name and a new one started; the other store's table is untouched.
+TEST(PrefStore, ATableOfAnotherShapeIsSetAsideInsideTheFile) {
     TempFolder dir;
-    const std::string path = dir.file("prefs.db");
-    testing::rawSql(path, "CREATE TABLE prefs(name, amount); INSERT INTO prefs VALUES('TotalCoins', 5)");
+    const std::string path = dir.file("prefs.db"), key = dir.file("store.key");
+    {
+        PrefStore prefs(path);
+        EncryptedStore(path, key).setInt("unlocked_level", 57);
+        prefs.setInt("TotalCoins", 9);
+    }
+    testing::rawSql(path,
+                    "DROP TABLE prefs; CREATE TABLE prefs(name, amount); INSERT INTO prefs VALUES('TotalCoins', 5)");
     LogCapture log;
     PrefStore store(path);
+    EncryptedStore sealed(path, key);
     EXPECT_EQ(store.getInt("TotalCoins"), 0);
     store.setInt("TotalCoins", 3);
     EXPECT_EQ(store.getInt("TotalCoins"), 3);
-    auto moved = dir.filesStartingWith("prefs.db.corrupt-");
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_THAT(testing::rawColumn(dir.file(moved[0]), "SELECT amount FROM prefs"),
-                ::testing::ElementsAre("5"));
-    EXPECT_EQ(log.count(log::Level::Warn, {path}), 1);
+    EXPECT_EQ(sealed.getInt("unlocked_level"), 57);
+    EXPECT_TRUE(dir.filesStartingWith("prefs.db.corrupt-").empty());
+    const auto aside =
+        testing::rawColumn(path, "SELECT name FROM sqlite_schema WHERE name LIKE 'prefs_unusable_%'");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_THAT(testing::rawColumn(path, "SELECT amount FROM " + aside[0]), ::testing::ElementsAre("5"));
+    EXPECT_EQ(log.count(log::Level::Warn, {path, aside[0]}), 1);
+}
+
+// Damage confined to one part of the file loses that part only: every row
+// that can still be read is kept, in a new file that takes the old one's
+// name, and the damaged file is kept beside it. The player is told once.
+TEST(PrefStore, DamageKeepsEveryRowThatCanStillBeRead) {
+    struct Case {
+        const char* what;
+        // Which page to damage, given the database.
+        std::function<int(const std::string&)> page;
+        int plainRowsAtLeast;
+        bool sealedKept;
+    };
+    const Case cases[] = {
+        {"the sealed table's page",
+         [](const std::string& db) {
+             return testing::rawNumber(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sealed'");
+         },
+         400, false},
+        {"a page in the middle of the plain table",
+         [](const std::string& db) {
+             const int pages = testing::rawNumber(db, "PRAGMA page_count");
+             const int sealed =
+                 testing::rawNumber(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sealed'");
+             const int prefs = testing::rawNumber(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'prefs'");
+             int page = pages / 2;
+             while (page == sealed || page == prefs) ++page;
+             return page;
+         },
+         300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string path = dir.file("prefs.db"), key = dir.file("store.key");
+        {
+            PrefStore prefs(path);
+            EncryptedStore sealed(path, key);
+            sealed.setInt("unlocked_level", 24);
+            for (int i = 0; i < 400; ++i)
+                prefs.setString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+            prefs.setInt("TotalCoins", 5000);
+            prefs.flush();
+        }
+        const std::string before = testing::readBytes(path);
+        testing::damagePage(path, c.page(path));
+        const std::string damaged = testing::readBytes(path);
+        ASSERT_NE(before, damaged);
+
+        LogCapture log;
+        PrefStore prefs(path);
+        EncryptedStore sealed(path, key);
+        int kept = 0;
+        for (int i = 0; i < 400; ++i)
+            kept += prefs.getString("key" + std::to_string(i)) == std::string(200, char('a' + i % 26));
+        EXPECT_GE(kept, c.plainRowsAtLeast);
+        EXPECT_LT(kept, 401);
+        EXPECT_EQ(sealed.getInt("unlocked_level"), c.sealedKept ? 24 : 0);
+        if (c.plainRowsAtLeast == 400) {
+            EXPECT_EQ(prefs.getInt("TotalCoins"), 5000);
+        }
+
+        const auto moved = dir.filesStartingWith("prefs.db.corrupt-");
+        ASSERT_EQ(moved.size(), 1u) << ::testing::PrintToString(moved);
+        EXPECT_EQ(testing::readBytes(dir.file(moved[0])), damaged) << "the damaged file is kept as it was";
+        EXPECT_EQ(log.count(log::Level::Warn, {"Your saved game was damaged", moved[0]}), 1);
+        EXPECT_EQ(log.count(log::Level::Warn, {}), 1);
+        // The new file is sound and takes writes, for both stores at once.
+        prefs.setInt("TotalCoins", 5001);
+        sealed.setInt("played_level", 25);
+        EXPECT_THAT(testing::rawColumn(path, "PRAGMA integrity_check"), ::testing::ElementsAre("ok"));
+    }
 }
 
 TEST(PrefStore, UnreachableFileIsLeftAloneAndTheRunGoesOnInMemory) {

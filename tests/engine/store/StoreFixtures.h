@@ -80,3 +80,22 @@ inline std::vector<std::string> rawColumn(const std::string& path, const std::st
 }
 
 }  // namespace pw::testing
+
+namespace pw::testing {
+
+/// Overwrites one page of a database file (numbered from 1) with noise, as
+/// a failing disk would.
+inline void damagePage(const std::string& path, int page, int pageSize = 4096) {
+    std::string bytes = readBytes(path);
+    ASSERT_GE(bytes.size(), size_t(page) * size_t(pageSize)) << "no page " << page;
+    for (int i = 0; i < pageSize; ++i) bytes[size_t(page - 1) * size_t(pageSize) + size_t(i)] = char(i * 7 + 3);
+    writeBytes(path, bytes);
+}
+
+/// The first column of the first row `sql` returns, as a number.
+inline int rawNumber(const std::string& path, const std::string& sql) {
+    const auto column = rawColumn(path, sql);
+    return column.empty() ? -1 : std::stoi(column.front());
+}
+
+}  // namespace pw::testing

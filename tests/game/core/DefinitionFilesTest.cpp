@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using coretest::TempFolder;
@@ -69,6 +71,9 @@ struct BrokenCase {
 };
 
 TEST(DefinitionFiles, ABrokenLevelFileNamesTheFileTheFieldAndWhatWasWrong) {
+    std::string manyWheels = R"({"_WheelProprties": [{})";
+    for (int i = 1; i < 33; ++i) manyWheels += ", {}";
+    manyWheels += "]}";
     const BrokenCase cases[] = {
         {"missing file", nullptr, "", "a definition file", "no readable file"},
         {"broken JSON", R"({"_WheelProprties": [)", "", "JSON text", "parse error"},
@@ -91,11 +96,22 @@ TEST(DefinitionFiles, ABrokenLevelFileNamesTheFileTheFieldAndWhatWasWrong) {
          "one of the fields of WheelProprties", "unknown field \"PrePinCount\""},
         {"colour out of range", R"({"_WheelProprties": [{"Colours": [{"r": 1, "g": 2, "b": 0}]}]})",
          "_WheelProprties[0].Colours[0].g", "a number from 0 to 1", "the whole number 2"},
+        {"number beyond a double", R"({"_WheelProprties": [{"WheelSpeed": 1e400}]})", "", "JSON text",
+         "number overflow"},
+        {"number beyond a float", R"({"_WheelProprties": [{"WheelSpeed": 1e300}]})",
+         "_WheelProprties[0].WheelSpeed", "a number that fits a float", "1e+300"},
+        {"obstacles without bound", R"({"_WheelProprties": [{"_InnerObstacles": {"_totalNumberofObs": 2000000000}}]})",
+         "_WheelProprties[0]._InnerObstacles._totalNumberofObs", "a whole number from 0 to 36",
+         "the count 2000000000"},
+        {"hit count without bound", R"({"_WheelProprties": [{"PinHitCount": 99999}]})",
+         "_WheelProprties[0].PinHitCount", "a whole number up to 1000", "the count 99999"},
+        {"too many wheels", manyWheels.c_str(), "_WheelProprties", "a list of at most 32", "33 entries"},
     };
     for (const BrokenCase& c : cases) {
         TempFolder dir;
         const std::string file = dir.file("levels/Level7.json");
         if (c.text) coretest::writeFile(file, c.text);
+
         const Loaded<LevelData> loaded = loadLevelData(file);
         ASSERT_EQ(loaded.errors.size(), 1u) << c.what << "\n" << loaded.message();
         const DefinitionError& e = loaded.errors[0];
@@ -106,6 +122,22 @@ TEST(DefinitionFiles, ABrokenLevelFileNamesTheFileTheFieldAndWhatWasWrong) {
         const std::string line = e.message();
         EXPECT_NE(line.find(file), std::string::npos) << line;
         EXPECT_NE(line.find(c.field), std::string::npos) << line;
+    }
+}
+
+// A level "file" that is a folder or a pipe is reported at once; the pipe
+// would otherwise hang the game, the bot and the checker.
+TEST(DefinitionFiles, ADefinitionThatIsNotAFileIsReported) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("levels/Level1.json"));
+    ASSERT_EQ(::mkfifo(dir.file("levels/Level2.json").c_str(), 0600), 0);
+    const std::pair<int, const char*> cases[] = {{1, "is a folder"}, {2, "is a pipe"}};
+    for (const auto& [level, problem] : cases) {
+        const std::string file = definitionFile(dir.path(), levelAssetPath(level));
+        const Loaded<LevelData> loaded = loadLevelData(file);
+        ASSERT_EQ(loaded.errors.size(), 1u);
+        EXPECT_NE(loaded.errors[0].message().find(file), std::string::npos);
+        EXPECT_NE(loaded.errors[0].found.find(problem), std::string::npos) << loaded.errors[0].found;
     }
 }
 

@@ -37,7 +37,7 @@ TEST(LevelCheck, BrokenFixturesGiveOneLinePerProblem) {
         l2 + ": _WheelProprties[7].PrePinsCount: is 1 on a coloured wheel; a pre-placed pin's colour can "
              "still be "
              "dealt to a waiting pin with no free part of that colour left",
-        root + "/levels/Level3.json: expected a definition file, found no readable file",
+        root + "/levels/Level3.json: expected a definition file, found no readable file: it does not exist",
         root +
             "/levels/Level4.json: _WheelProprties[0].StayIdleRangeTime: expected a range string of numbers "
             "joined by \"-\", found \"2-three\", whose piece \"three\" is not a number",
