@@ -10,6 +10,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace pw {
@@ -151,6 +152,11 @@ void Batch2D::draw(const std::shared_ptr<Texture>& texture, const Quad2D& quad) 
     if (!m.active) return;
     if (m.vertices.size() >= size_t(kMaxQuads) * 4) m.drawCalls += m.send();
     const unsigned name = texture ? texture->glName() : 0;
+    // An image drawn at under half its size needs mipmaps to stay smooth.
+    if (texture && texture->width() > 0) {
+        const float texels = std::abs(quad.uvMax.x - quad.uvMin.x) * float(texture->width());
+        if (glm::length(quad.corners[1] - quad.corners[0]) * 2 < texels) texture->useMipmaps();
+    }
     if (m.runs.empty() || (m.runs.back().texture ? m.runs.back().texture->glName() : 0) != name)
         m.runs.push_back({texture, m.vertices.size() / 4, 0});
     ++m.runs.back().quads;

@@ -20,15 +20,20 @@
 
 namespace pw {
 
+namespace {
+// Why stb_image could not read the file just tried.
+std::string whyUnreadable(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? std::string("not a readable PNG (") + stbi_failure_reason() + ")"
+                                             : std::string("no such file");
+}
+}  // namespace
+
 std::optional<Image> decodePng(const std::string& path, std::string* error) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        if (error) {
-            std::error_code ec;
-            *error = std::filesystem::exists(path, ec) ? std::string("not a readable PNG (") + stbi_failure_reason() + ")"
-                                                       : std::string("no such file");
-        }
+        if (error) *error = whyUnreadable(path);
         return std::nullopt;
     }
     Image img;
@@ -37,6 +42,15 @@ std::optional<Image> decodePng(const std::string& path, std::string* error) {
     img.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
     return img;
+}
+
+std::optional<glm::ivec2> pngSize(const std::string& path, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+        if (error) *error = whyUnreadable(path);
+        return std::nullopt;
+    }
+    return glm::ivec2(w, h);
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {

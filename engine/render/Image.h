@@ -3,6 +3,8 @@
 // asset files, encoding screen captures. Writes are atomic (a temporary file
 // renamed over the target), so a reader never sees half a PNG.
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ struct Image {
 
 /// Decodes a PNG file; std::nullopt and `error` says why when it cannot.
 std::optional<Image> decodePng(const std::string& path, std::string* error = nullptr);
+/// The width and height a PNG file states in its header, without decoding it.
+std::optional<glm::ivec2> pngSize(const std::string& path, std::string* error = nullptr);
 /// PNG bytes of an image (empty on failure).
 std::vector<uint8_t> encodePng(const Image& image);
 /// Writes `image` to `path` as PNG via "path.tmp" and a rename. False (and a

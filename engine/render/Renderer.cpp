@@ -316,6 +316,7 @@ struct Renderer::Gpu {
     // ---- Execution -------------------------------------------------------------
 
     static void bindTexture(const Texture* t) {
+        if (t) t->useMipmaps();
         GLuint name = t && t->matchesContext() ? t->glName() : 0;
         if (!name) {
             const std::shared_ptr<Texture>& white = Texture::white();

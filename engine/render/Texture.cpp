@@ -39,8 +39,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -52,6 +51,17 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
     std::string why;
+    if (!gl::hasContext()) {
+        // Nothing to upload: the size is all a texture keeps here.
+        const std::optional<glm::ivec2> size = pngSize(path, &why);
+        if (!size) {
+            reportOnce(path, why);
+            return nullptr;
+        }
+        auto t = fromPixels(size->x, size->y, nullptr);
+        if (t) t->path_ = path;
+        return t;
+    }
     std::optional<Image> img = decodePng(path, &why);
     if (!img) {
         reportOnce(path, why);
@@ -70,6 +80,15 @@ std::shared_ptr<Texture> Texture::white() {
         cached = fromPixels(1, 1, px);
     }
     return cached;
+}
+
+void Texture::useMipmaps() const {
+    if (mipmapped_ || !gl_ || !matchesContext()) return;
+    mipmapped_ = true;
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 Texture::~Texture() {
