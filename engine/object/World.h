@@ -93,6 +93,12 @@ public:
     using SceneBuilder = std::function<void(World&)>;
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    /// The registered scene names, in alphabetical order.
+    std::vector<std::string> sceneNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : scenes_) names.push_back(entry.first);
+        return names;
+    }
     /// Loads at the end of the frame: every root not marked to survive is
     /// destroyed, then the scene's builder runs.
     void loadScene(std::string name);
@@ -113,6 +119,10 @@ public:
     /// Tells every live component that the app is quitting (onApplicationQuit).
     /// The app calls it once, when its loop has ended.
     void notifyQuit();
+    /// Asks the app to end its loop after this frame (the game's own quit,
+    /// like closing the window). The app then quits as it always does.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // ---- Systems -------------------------------------------------------
     template <class T>
@@ -177,6 +187,7 @@ private:
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
+    bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, System*> systemIndex_;

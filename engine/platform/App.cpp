@@ -10,6 +10,7 @@
 #include "engine/time/Random.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <sys/file.h>
 #include <unistd.h>
@@ -152,7 +153,9 @@ void App::open() {
         }
     }
     const std::string scene = settings_.scene.empty() ? config_.firstScene : settings_.scene;
-    if (!world_->hasScene(scene)) throw AppError(kExitUsage, fmt::format("unknown scene \"{}\"", scene));
+    if (!world_->hasScene(scene))
+        throw AppError(kExitUsage, fmt::format("unknown scene \"{}\" (the scenes: {})", scene,
+                                               fmt::join(world_->sceneNames(), ", ")));
 
     openDataFolder();
     Random::seed(settings_.seed);
@@ -175,7 +178,7 @@ void App::open() {
 }
 
 bool App::frame() {
-    if (!platform_->pollEvents(world_->input())) return false;
+    if (world_->quitRequested() || !platform_->pollEvents(world_->input())) return false;
     try {
         if (script_ && !script_->beforeFrame()) return false;
         if (!platform_->paused()) {

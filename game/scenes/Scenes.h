@@ -8,6 +8,6 @@ class World;
 }
 
 /// The scene a run starts in.
-inline constexpr const char* kFirstScene = "GamePlayScene";
+inline constexpr const char* kFirstScene = "Loading";
 
 void registerGameScenes(pw::World& world);

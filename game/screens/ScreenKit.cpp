@@ -19,14 +19,15 @@ namespace {
 
 // Nine-slice borders of the generated pictures (texture pixels).
 constexpr glm::vec4 kButtonBorder{32, 40, 32, 40};
+constexpr glm::vec4 kSquareBorder{44, 48, 44, 44};
 constexpr glm::vec4 kCardBorder{40, 40, 40, 40};
 constexpr glm::vec4 kPillBorder{28, 28, 28, 28};
 
-const char* buttonTexture(ButtonStyle style) {
+const char* buttonTexture(ButtonStyle style, bool square = false) {
     switch (style) {
-        case ButtonStyle::Primary: return "UI/ButtonOrange";
-        case ButtonStyle::Secondary: return "UI/ButtonTeal";
-        case ButtonStyle::Destructive: return "UI/ButtonRed";
+        case ButtonStyle::Primary: return square ? "UI/SquareOrange" : "UI/ButtonOrange";
+        case ButtonStyle::Secondary: return square ? "UI/SquareTeal" : "UI/ButtonTeal";
+        case ButtonStyle::Destructive: return square ? "UI/SquareRed" : "UI/ButtonRed";
     }
     return "UI/ButtonOrange";
 }
@@ -140,7 +141,7 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, Bu
 GameObject& iconButton(World& world, GameObject& parent, const std::string& name, ButtonStyle style,
                        const std::string& icon, glm::vec2 anchor, glm::vec2 position, float diameter) {
     GameObject& g = ui::createElement(world, name, parent, anchor, position, {diameter, diameter});
-    sliced(g, buttonTexture(style), {diameter / 2.5f, 40, diameter / 2.5f, 40});
+    sliced(g, buttonTexture(style, true), kSquareBorder);
     pressable(g);
     picture(world, g, "Icon", icon, kCentre, {0, 3}, {diameter * 0.55f, diameter * 0.55f}).raycastTarget = false;
     return g;

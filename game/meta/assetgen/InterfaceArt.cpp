@@ -98,6 +98,16 @@ Pixmap button(Col colour) {
     return p;
 }
 
+/// A square button: the same colours and lip as the wide one, for round icon buttons.
+Pixmap squareButton(Col colour) {
+    Pixmap p(128, 128);
+    p.roundRect({0, 8}, {128, 128}, 36, scaled(colour, 0.6f));
+    p.fillSdf(
+        0, 0, 128, 120, [](glm::vec2 q) { return sdBox(q, {64, 60}, {64, 60}, 36); },
+        [colour](glm::vec2 q) { return mix(scaled(colour, 1.25f), colour, q.y / 120.f); });
+    return p;
+}
+
 Pixmap panel(Col fill, Col rim) {
     Pixmap p(128, 128);
     p.roundRect({0, 0}, {128, 128}, 24, rim);
@@ -352,6 +362,9 @@ void addInterfaceArt(AssetSink& sink) {
     sink.png("UI/ButtonRed", button(hex(0xe53935)));
     sink.png("UI/ButtonGrey", button(hex(0x757575)));
     sink.png("UI/ButtonTeal", button(hex(0x00897b)));
+    sink.png("UI/SquareOrange", squareButton(hex(0xfb8c00)));
+    sink.png("UI/SquareTeal", squareButton(hex(0x00897b)));
+    sink.png("UI/SquareRed", squareButton(hex(0xe53935)));
     sink.png("UI/Card", card(withAlpha(hex(0xffffff), 0.92f)));
     sink.png("UI/Panel", panel(hex(0xfafafa), hex(0x90a4ae)));
     sink.png("UI/PanelDark", panel(withAlpha(hex(0x263238), 0.92f), hex(0x455a64)));

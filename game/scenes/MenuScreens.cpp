@@ -1,0 +1,104 @@
+#include "game/scenes/MenuScreens.h"
+
+#include "engine/object/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/NoticeScreen.h"
+#include "game/screens/QuitPrompt.h"
+#include "game/screens/ScreenKit.h"
+#include "game/screens/SettingsHandler.h"
+
+using pw::GameObject;
+using pw::World;
+namespace ui = pw::ui;
+using namespace screenkit;
+
+namespace {
+
+/// A pop-up's root: inactive, dimming the screen, with its card popping in.
+struct Popup {
+    GameObject* root;
+    GameObject* card;
+};
+
+Popup popup(World& world, GameObject& parent, const std::string& name, glm::vec2 cardSize) {
+    GameObject& root = stretched(world, name, parent);
+    root.setActive(false);
+    dimOverlay(world, root);
+    GameObject& card = panel(world, root, "Panel", kCentre, {0, 0}, cardSize);
+    popIn(card);
+    return {&root, &card};
+}
+
+/// A title on a card: dark ink, no shadow.
+void cardTitle(World& world, GameObject& card, const std::string& text, float y) {
+    label(world, card, "Title", text, kTitleSize, kInk, kTop, {0, y}, {card.getComponent<ui::RectTransform>()->sizeDelta.x - 64, 80});
+}
+
+template <class Handler>
+void sendTo(GameObject& button, Handler& handler) {
+    button.getComponent<ui::Button>()->addTarget(handler);
+}
+
+/// One row of the settings: an icon, its name, and the on/off pair of buttons in one place.
+void settingRow(World& world, GameObject& card, SettingsHandler& handler, const std::string& what, float y,
+                const std::string& onName, const std::string& offName, GameObject*& on, GameObject*& off) {
+    picture(world, card, what + "Icon", "UI/Icons/" + onName, kTop, {-200, y}, {64, 64}).setColor(kInk);
+    label(world, card, what + "Label", what == "Sound" ? "SOUND" : "VIBRATION", kLabelSize, kInk, kTop, {-20, y},
+          {240, 64}, ui::TextAnchor::MiddleLeft);
+    on = &button(world, card, onName, ButtonStyle::Secondary, "ON", "", kTop, {180, y}, {176, 96});
+    off = &button(world, card, offName, ButtonStyle::Destructive, "OFF", "", kTop, {180, y}, {176, 96});
+    for (GameObject* g : {on, off}) sendTo(*g, handler);
+}
+
+}  // namespace
+
+GameObject& buildSettingsScreen(World& world, GameObject& parent) {
+    const Popup p = popup(world, parent, "Settings", {560, 560});
+    auto& handler = p.root->addComponent<SettingsHandler>();
+    cardTitle(world, *p.card, "SETTINGS", -72);
+    GameObject *soundOn, *soundOff, *vibrationOn, *vibrationOff;
+    settingRow(world, *p.card, handler, "Sound", -200, "SoundOn", "SoundOff", soundOn, soundOff);
+    settingRow(world, *p.card, handler, "Vibration", -320, "VibrationOn", "VibrationOff", vibrationOn, vibrationOff);
+    handler._Soundon = soundOn;
+    handler.SoundOff = soundOff;
+    handler.VibrationOn = vibrationOn;
+    handler.VibrationOff = vibrationOff;
+    sendTo(button(world, *p.card, "Back", ButtonStyle::Primary, "DONE", "UI/Icons/Back", kBottom, {0, 88},
+                  {320, kButtonHeight}),
+           handler);
+    return *p.root;
+}
+
+NoticeParts buildNoticeScreen(World& world, GameObject& parent, const std::string& name, const std::string& title,
+                              const std::string& message, const std::string& icon) {
+    const Popup p = popup(world, parent, name, {560, 520});
+    auto& handler = p.root->addComponent<NoticeScreen>();
+    picture(world, *p.card, "Icon", icon, kTop, {0, -96}, {112, 112}).setColor(kInk);
+    NoticeParts parts{p.root, nullptr};
+    parts.title = &label(world, *p.card, "Title", title, kTitleSize, kInk, kTop, {0, -208}, {496, 80});
+    label(world, *p.card, "Message", message, kLabelSize, kInkSoft, kTop, {0, -290}, {496, 80});
+    sendTo(button(world, *p.card, "Close", ButtonStyle::Primary, "OK", "", kBottom, {0, 88}, {320, kButtonHeight}),
+           handler);
+    return parts;
+}
+
+void showQuitPrompt(World& world) {
+    if (QuitPrompt* live = QuitPrompt::Instance.get()) {
+        live->gameObject().setActive(true);
+        return;
+    }
+    // Above every screen of the scene, hit first.
+    GameObject& canvas = screenCanvas(world, "QuitPromptCanvas", 100);
+    const Popup p = popup(world, canvas, "QuitPrompt", {560, 440});
+    auto& handler = p.root->addComponent<QuitPrompt>();
+    cardTitle(world, *p.card, "Quit?", -80);
+    label(world, *p.card, "Message", "Your progress is saved.", kLabelSize, kInkSoft, kTop, {0, -176}, {496, 64});
+    sendTo(button(world, *p.card, "No", ButtonStyle::Secondary, "NO", "", kBottom, {-124, 88}, {224, kButtonHeight}),
+           handler);
+    sendTo(button(world, *p.card, "Yes", ButtonStyle::Destructive, "YES", "", kBottom, {124, 88},
+                  {224, kButtonHeight}),
+           handler);
+    p.root->setActive(true);
+}

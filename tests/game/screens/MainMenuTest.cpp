@@ -1,0 +1,145 @@
+// The main menu scene run in the real app, headless: the refresh each time
+// it shows, the buttons, the back key, and the settings pop-up.
+#include "engine/object/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Script.h"
+#include "game/bridge/ExternalInterfaceHandler.h"
+#include "game/core/GameLevelState.h"
+#include "game/core/Keys.h"
+#include "game/core/SavedState.h"
+#include "game/screens/FpsDisplay.h"
+#include "game/screens/MainMenuHandler.h"
+#include "game/screens/MainMenuManager.h"
+#include "game/screens/SettingsHandler.h"
+
+#include "support/InProcessApp.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Menu {
+    pwtest::TempFolder folder;
+    std::unique_ptr<pw::App> app = pwtest::openApp("MainMenuScene", folder.file("data"), true);
+    pw::World& world() { return app->world(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().runFrame(1 / 60.f);
+    }
+    MainMenuHandler& handler() { return *MainMenuManager::Instance->_PoPUpScreens.MainMenu->getComponent<MainMenuHandler>(); }
+    bool press(const std::string& name) {
+        const bool pressed = pw::AutomationHooks::current().pressButton(name);
+        frames(1);
+        return pressed;
+    }
+    /// Shows the main menu again, as coming back from another screen does.
+    void reshow() {
+        pw::GameObject& menu = *MainMenuManager::Instance->_PoPUpScreens.MainMenu;
+        menu.setActive(false);
+        menu.setActive(true);
+    }
+};
+
+TEST(MainMenu, ThePreviewFollowsTheSelectedLookSkullAboveSixteen) {
+    Menu m;
+    for (const int look : {16, 17, 24, 1}) {
+        SCOPED_TRACE(look);
+        SavedState::set(Keys::CurrentSelectedWheelNumber, look);
+        m.reshow();
+        EXPECT_EQ(m.handler().Wheel3d->activeSelf(), look <= 16);
+        EXPECT_EQ(m.handler().SkullWheel3d->activeSelf(), look > 16);
+    }
+}
+
+TEST(MainMenu, TheCollectionMarkerShowsWhileACompletedPaintingsRewardWaits) {
+    Menu m;
+    EXPECT_FALSE(m.handler().CollectionIndicator->activeSelf());
+    SavedState::set(Keys::Frame(6), 1);
+    m.reshow();
+    EXPECT_TRUE(m.handler().CollectionIndicator->activeSelf());
+    SavedState::set(Keys::FrameCollected(6), 1);
+    m.reshow();
+    EXPECT_FALSE(m.handler().CollectionIndicator->activeSelf());
+}
+
+TEST(MainMenu, TheLevelButtonPlaysTheUnlockedLevelOrARandomOneAfterTheLast) {
+    struct Case {
+        int unlocked;
+        int lowest, highest;
+    };
+    for (const Case c : {Case{-1, 1, 1}, Case{12, 12, 12}, Case{181, 1, 180}}) {
+        SCOPED_TRACE(c.unlocked);
+        Menu m;
+        GameLevelState::unlockedLevel = c.unlocked;
+        ASSERT_TRUE(m.press("LevelNumberIndicator"));
+        m.frames(14);
+        EXPECT_EQ(m.world().activeSceneName(), "MainMenuScene");  // still closing
+        m.frames(2);
+        EXPECT_EQ(m.world().activeSceneName(), "GamePlayScene");
+        EXPECT_GE(GameLevelState::currentLevel, c.lowest);
+        EXPECT_LE(GameLevelState::currentLevel, c.highest);
+    }
+}
+
+TEST(MainMenu, EachBackKeyPressAsksForTheExitPromptOnce) {
+    Menu m;
+    std::vector<std::string> asked;
+    pw::log::setSink([&](pw::log::Level, std::string_view line) {
+        if (line.find("ApplicationQuit") != std::string_view::npos) asked.emplace_back(line);
+    });
+    m.world().input().key(pw::Key::Back);
+    m.frames(3);
+    m.world().input().key(pw::Key::Back);
+    m.frames(1);
+    pw::log::setSink({});
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(m.world().find("QuitPromptCanvas/QuitPrompt"));
+}
+
+TEST(MainMenu, ScreensStillToComeOpenANoticeThatLeadsBack) {
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (const Case c : {Case{"Store", "Store"}, Case{"DailyGift", "GiftCollectionScreen"},
+                         Case{"Collection", "ComingSoon"}}) {
+        SCOPED_TRACE(c.button);
+        Menu m;
+        ASSERT_TRUE(m.press(c.button));
+        m.frames(20);
+        pw::GameObject* notice = m.world().find(std::string("Canvas/") + c.screen);
+        ASSERT_TRUE(notice);
+        EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+        ASSERT_TRUE(m.press("Close"));
+        m.frames(20);
+        EXPECT_FALSE(notice->activeSelf());
+        EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+    }
+}
+
+TEST(MainMenu, SettingsShowTheStoredStateAndSwitchIt) {
+    Menu m;
+    SavedState::set(Keys::SettingsFirstLaunch, 1);
+    SavedState::set(Keys::VibrationEnabled, 1);
+    ASSERT_TRUE(m.press("Settings"));
+    m.frames(20);
+    auto& settings = *MainMenuManager::Instance->_PoPUpScreens.Settings->getComponent<SettingsHandler>();
+    EXPECT_TRUE(settings._Soundon->activeSelf());
+    EXPECT_FALSE(settings.VibrationOn->activeSelf());
+    EXPECT_TRUE(settings.VibrationOff->activeSelf());
+    ASSERT_TRUE(m.press("VibrationOff"));
+    EXPECT_EQ(SavedState::get(Keys::VibrationEnabled), 0);
+    EXPECT_TRUE(settings.VibrationOn->activeSelf());
+    ASSERT_TRUE(m.press("SoundOn"));
+    ASSERT_TRUE(m.press("SoundOff"));
+    EXPECT_EQ(SavedState::get(Keys::SoundEnabled), 0);
+    EXPECT_FALSE(m.press("Nothing"));
+}
+
+TEST(FpsDisplay, ShowsTheSmoothedFrameTimeAndRate) {
+    EXPECT_EQ(FpsDisplay::format(1 / 60.f), "16.7 ms (60 fps)");
+    EXPECT_EQ(FpsDisplay::format(0.05f), "50.0 ms (20 fps)");
+    EXPECT_EQ(FpsDisplay::format(0), "0.0 ms (0 fps)");
+}
+
+}  // namespace
