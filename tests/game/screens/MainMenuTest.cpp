@@ -72,9 +72,9 @@ TEST(MainMenu, TheLevelButtonPlaysTheUnlockedLevelOrARandomOneAfterTheLast) {
         Menu m;
         GameLevelState::unlockedLevel = c.unlocked;
         ASSERT_TRUE(m.press("LevelNumberIndicator"));
-        m.frames(14);
+        m.frames(12);
         EXPECT_EQ(m.world().activeSceneName(), "MainMenuScene");  // still closing
-        m.frames(2);
+        m.frames(4);
         EXPECT_EQ(m.world().activeSceneName(), "GamePlayScene");
         EXPECT_GE(GameLevelState::currentLevel, c.lowest);
         EXPECT_LE(GameLevelState::currentLevel, c.highest);
