@@ -21,10 +21,12 @@
 #include "game/play/InfiniteWheelHandler.h"
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
+#include "game/scenes/AttemptScreens.h"
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/screens/BackgroundTint.h"
 #include "game/screens/MoveToPos.h"
+#include "game/screens/ScreenKit.h"
 
 #include <string>
 
@@ -32,6 +34,7 @@ using pw::GameObject;
 using pw::World;
 namespace ui = pw::ui;
 using namespace playscene;
+using namespace screenkit;
 
 namespace {
 
@@ -40,11 +43,8 @@ namespace {
 constexpr int kEndlessParts = 8;
 constexpr float kBodyDepth = 0.35f;
 
-constexpr glm::vec4 kGold{1, 0.86f, 0.3f, 1};
-constexpr glm::vec2 kTop{0.5f, 1};
-constexpr glm::vec2 kTopLeft{0, 1};
-constexpr glm::vec2 kBottom{0.5f, 0};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+/// Seconds the revive is offered for.
+constexpr float kReviveSeconds = 5;
 
 /// Pin colours, from the Okabe–Ito palette: told apart with any colour
 /// vision, and clear of the blue background.
@@ -100,21 +100,11 @@ GameObject& buildEndlessWheel(World& world, const char* name, bool skull) {
     return root;
 }
 
-ui::Text& label(GameObject& g, const std::string& value, float size, glm::vec4 colour = glm::vec4(1),
-                ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
-    auto& t = g.addComponent<ui::Text>();
-    t.setText(value);
-    t.fontSize = size;
-    t.setColor(colour);
-    t.alignment = alignment;
-    return t;
-}
-
-ui::Image& picture(GameObject& g, const std::string& texture, glm::vec4 colour = glm::vec4(1)) {
+ui::Image& indicatorImage(GameObject& g, const std::string& texture) {
     auto& img = g.addComponent<ui::Image>();
-    if (!texture.empty()) img.texture = pw::Assets::texture(texture);
+    img.texture = pw::Assets::texture(texture);
     img.preserveAspect = true;
-    img.setColor(colour);
+    img.raycastTarget = false;
     return img;
 }
 
@@ -127,11 +117,10 @@ GameObject& indicatorTemplate(World& world) {
     images.addComponent<ui::RectTransform>().stretch();
     const std::string& combo = defaultPinHeadTailCombinations().front();
     const size_t dash = combo.find('-');
-    auto& tail = picture(ui::createElement(world, "Tail", images, kBottom, {0, 28}, {28, 56}),
+    auto& tail = indicatorImage(ui::createElement(world, "Tail", images, kBottom, {0, 28}, {28, 56}),
                          "Pins/Tails2d_Grey/White" + combo.substr(0, dash));
-    auto& head = picture(ui::createElement(world, "Head", images, kTop, {0, -14}, {28, 28}),
+    auto& head = indicatorImage(ui::createElement(world, "Head", images, kTop, {0, -14}, {28, 28}),
                          "Pins/Heads2D_Grey/" + combo.substr(dash + 1));
-    tail.raycastTarget = head.raycastTarget = false;
     auto& look = images.addComponent<pinIndicator>();
     look._Pintail1 = &tail;
     look._PinHead1 = &head;
@@ -139,12 +128,6 @@ GameObject& indicatorTemplate(World& world) {
     away.Pos = {-110, 0, 0};
     away.setEnabled(false);
     return t;
-}
-
-GameObject& screenOf(World& world, const char* name) {
-    GameObject& s = world.createObject(name);
-    s.setActive(false);
-    return s;
 }
 
 /// The score display; activated last, once the wheels it chooses from exist.
@@ -160,20 +143,19 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
     GameObject& bg = world.createObject("bg", &root.transform());
     bg.addComponent<BackgroundTint>();
 
-    GameObject& back = ui::createElement(world, "Back", root, kTopLeft, {80, -80}, {96, 96});
-    picture(back, "UI/Icons/Back");
-    back.addComponent<ui::Button>().addTarget(score, &InfiniteLevelScoreHandler::OnSelectedEvent);
+    GameObject& back =
+        iconButton(world, root, "Back", ButtonStyle::Secondary, "UI/Icons/Back", kTopLeft, {kMargin + 48, -kMargin - 48}, 96);
+    back.getComponent<ui::Button>()->addTarget(score, &InfiniteLevelScoreHandler::OnSelectedEvent);
 
-    score._ScoreText = &label(ui::createElement(world, "ScoreText", root, kTop, {0, -150}, {420, 130}), "0", 112);
-    GameObject& best = ui::createElement(world, "Best", root, kTop, {0, -250}, {320, 48});
-    label(ui::createElement(world, "BestLabel", best, {0.5f, 0.5f}, {-78, 0}, {140, 48}), "BEST", 32, kGold,
+    score._ScoreText = &label(world, root, "ScoreText", "0", kScoreSize, kWhite, kTop, {0, -160}, {420, 136});
+    GameObject& best = ui::createElement(world, "Best", root, kTop, {0, -264}, {320, 48});
+    label(world, best, "BestLabel", "BEST", kLabelSize, kGold, kCentre, {-78, 0}, {140, 48},
           ui::TextAnchor::MiddleRight);
-    score._BestScoreText = &label(ui::createElement(world, "BestScoreText", best, {0.5f, 0.5f}, {78, 0}, {140, 48}),
-                                  "0", 32, kGold, ui::TextAnchor::MiddleLeft);
+    score._BestScoreText =
+        &label(world, best, "BestScoreText", "0", kLabelSize, kGold, kCentre, {78, 0}, {140, 48}, ui::TextAnchor::MiddleLeft);
 
-    GameObject& hint = ui::createElement(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});
-    label(hint, "TAP TO THROW", 46, kGold);
-    score.TutorialText = &hint;
+    score.TutorialText = &label(world, root, "TutorialText", "TAP TO THROW", 48, kGold, kBottom, {0, 336}, {600, 80})
+                              .gameObject();
 
     // The queue: the pin at the launch point first, then the five after it.
     GameObject& row = ui::createElement(world, "PinIndiactorHolder", root, kBottom, {200, 128}, {280, 90});
@@ -203,8 +185,7 @@ void buildInfiniteModeScene(World& world) {
 
     GameObject& normal = buildEndlessWheel(world, "NormalWheel", false);
     GameObject& skull = buildEndlessWheel(world, "SkullWheel", true);
-    GameObject& revive = screenOf(world, "Revive");
-    GameObject& failed = screenOf(world, "LevelFailed");
+    const AttemptScreens screens = buildAttemptScreens(world, true, "LevelFailed", kReviveSeconds);
     auto wheelOf = [](GameObject& root) -> InfiniteWheelHandler& {
         return *root.transform().child(0)->gameObject().getComponent<InfiniteWheelHandler>();
     };
@@ -215,8 +196,8 @@ void buildInfiniteModeScene(World& world) {
         wheel->_InfinteModeData = definition;
         wheel->pinhitBlue = fx.pinHitBlue;
         wheel->PinHitRed = fx.pinHitRed;
-        wheel->Revive = &revive;
-        wheel->LevelFailed = &failed;
+        wheel->Revive = screens.revive;
+        wheel->LevelFailed = screens.failed;
     }
     GameObject& hud = buildHud(world, normal, skull, queueTemplate, wheelOf(normal), wheelOf(skull));
     hud.setActive(true);
