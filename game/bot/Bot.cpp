@@ -51,6 +51,19 @@ bool hasPowerUp(GameObject& part) {
 
 }  // namespace
 
+bot::StuckPin stuckPinView(const pw::Transform& t, glm::vec3 centre) {
+    using namespace playscene;
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 half = t.forward() * (kPinLength * 0.5f * std::abs(scale.z));
+    const float a = planarDistance(t.position() + half, centre), b = planarDistance(t.position() - half, centre);
+    bot::StuckPin view;
+    view.angle = angleAroundCentre(centre, t.position());
+    view.innerRadius = std::min(a, b);
+    view.outerRadius = std::max(a, b);
+    view.halfWidth = kPinWidth * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+    return view;
+}
+
 void Bot::sceneChanged() {
     rings_.clear();
     ringsFoundAt_ = -1000;
@@ -164,17 +177,7 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     shot.pins.clear();
     for (const auto& stuck : stuckPins_) {
         if (!stuck || stuck.get() == pin) continue;
-        const pw::Transform& t = stuck->transform();
-        const glm::vec3 scale = t.lossyScale();
-        const glm::vec3 half = t.forward() * (kPinLength * 0.5f * std::abs(scale.z));
-        const float a = planarDistance(t.position() + half, centre),
-                    b = planarDistance(t.position() - half, centre);
-        bot::StuckPin view;
-        view.angle = angleAroundCentre(centre, t.position());
-        view.innerRadius = std::min(a, b);
-        view.outerRadius = std::max(a, b);
-        view.halfWidth = kPinWidth * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
-        shot.pins.push_back(view);
+        shot.pins.push_back(stuckPinView(stuck->transform(), centre));
     }
 
     // The flight of the waiting pin.

@@ -26,6 +26,9 @@
 
 class ObstacleController;
 
+/// A pin stuck in a wheel centred on `centre`, as the forecast sees it.
+bot::StuckPin stuckPinView(const pw::Transform& pin, glm::vec3 centre);
+
 class Bot {
   public:
     struct Stats {

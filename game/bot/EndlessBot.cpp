@@ -1,5 +1,7 @@
 #include "game/bot/EndlessBot.h"
 
+#include "game/bot/Bot.h"
+
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Log.h"
 #include "game/play/InfiniteWheelHandler.h"
@@ -123,15 +125,7 @@ void EndlessBot::beforeFrame() {
     for (const pw::Transform* child : wheelT.children()) {
         const GameObject& stuck = child->gameObject();
         if (!stuck.compareTag("pin") || !stuck.activeInHierarchy()) continue;
-        const pw::Transform& t = stuck.transform();
-        const glm::vec3 scale = t.lossyScale();
-        const glm::vec3 half = t.forward() * (kPinLength * 0.5f * std::abs(scale.z));
-        const float a = planarDistance(t.position() + half, centre), b = planarDistance(t.position() - half, centre);
-        bot::StuckPin view;
-        view.angle = angleAroundCentre(centre, t.position());
-        view.innerRadius = std::min(a, b);
-        view.outerRadius = std::max(a, b);
-        view.halfWidth = kPinWidth * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
+        const bot::StuckPin view = stuckPinView(stuck.transform(), centre);
         shot.pins.push_back(view);
         stuck_.push_back({view.angle, tailColour(stuck)});
     }

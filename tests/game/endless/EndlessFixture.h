@@ -15,6 +15,8 @@
 #include "game/play/PinHandler.h"
 #include "game/scenes/InfiniteModeScene.h"
 
+#include "support/FrameSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,7 +38,7 @@ inline InfinteModeData stagedDefinition() {
     return data;
 }
 
-struct EndlessScene {
+struct EndlessScene : pwtest::FrameSteps<EndlessScene> {
     coretest::TempFolder folder;
     coretest::StoresInFolder stores{folder};
     pw::World world;
@@ -56,19 +58,6 @@ struct EndlessScene {
         world.loadSceneNow(kInfiniteModeSceneName);
     }
 
-    void frame() { world.runFrame(1 / 60.f); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void seconds(float s) { frames(int(std::lround(s * 60))); }
-    bool runUntil(const std::function<bool()>& done, float limit = 5) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-
     InfiniteWheelHandler& wheel() { return *InfiniteWheelHandler::Instance; }
     InfiniteLevelScoreHandler& score() { return *InfiniteLevelScoreHandler::_instance; }
     pw::GameObject* waitingPin() { return InfiniteWheelHandler::Instance ? wheel().waitingPin() : nullptr; }
@@ -85,11 +74,6 @@ struct EndlessScene {
         return true;
     }
 
-    void tapAt(glm::vec2 at) {
-        world.input().press(at);
-        frame();
-        world.input().release(at);
-    }
 
     /// Throws the waiting pin in `colour` so that it lands at `angle` of the
     /// still wheel (the angle its landing records); returns the pin once its

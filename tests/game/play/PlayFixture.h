@@ -22,6 +22,8 @@
 #include "game/play/WheelController.h"
 #include "game/scenes/GamePlayScene.h"
 
+#include "support/FrameSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,7 +48,7 @@ inline LevelData levelOf(std::vector<WheelProprties> wheels, bool stacked = fals
 /// Seconds from the tap's frame to the pin striking the wheel's outer face.
 inline constexpr float kFlightLead = 0.2f;
 
-struct PlayScene {
+struct PlayScene : pwtest::FrameSteps<PlayScene> {
     coretest::TempFolder folder;
     coretest::StoresInFolder stores{folder};
     pw::World world;
@@ -74,20 +76,6 @@ struct PlayScene {
         world.loadSceneNow(kGamePlaySceneName);
     }
 
-    void frame() { world.runFrame(1 / 60.f); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void seconds(float s) { frames(int(std::lround(s * 60))); }
-    /// Runs frames until `done` holds; false after `limit` seconds.
-    bool runUntil(const std::function<bool()>& done, float limit = 5) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-
     Levelhandler& flow() { return *Levelhandler::_Instance; }
     WheelController* wheel() { return WheelController::Instance.get(); }
     GamePlayHandler& hud() { return *GamePlayHandler::Instance; }
@@ -104,11 +92,6 @@ struct PlayScene {
 
     /// Taps once at pixel height `y` (and lets the frame run).
     void tap(float y = 200) { tapAt({360, y}); }
-    void tapAt(glm::vec2 at) {
-        world.input().press(at);
-        frame();
-        world.input().release(at);
-    }
 
     /// The angle between where part `index` will be after the pin's flight and the launch direction.
     float aimError(int index, float offset = 0) {

@@ -1,0 +1,35 @@
+#pragma once
+// Frames of a headless scene at the fixed 1/60 s, for fixtures that own a
+// `world`: derive as `struct Scene : pwtest::FrameSteps<Scene>`.
+#include "engine/object/World.h"
+
+#include <cmath>
+#include <functional>
+
+namespace pwtest {
+
+template <class Scene>
+struct FrameSteps {
+    void frame() { static_cast<Scene&>(*this).world.runFrame(1 / 60.f); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void seconds(float s) { frames(int(std::lround(s * 60))); }
+    /// Runs frames until `done` holds; false after `limit` seconds.
+    bool runUntil(const std::function<bool()>& done, float limit = 5) {
+        for (int i = 0; i < int(limit * 60); ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    /// Presses the pointer at `at` for one frame; it is released in the next.
+    void tapAt(glm::vec2 at) {
+        pw::World& world = static_cast<Scene&>(*this).world;
+        world.input().press(at);
+        frame();
+        world.input().release(at);
+    }
+};
+
+}  // namespace pwtest
