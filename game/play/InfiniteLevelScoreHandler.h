@@ -4,11 +4,22 @@
 // point during a run), steps the endless wheel to a faster stage at 5, 15,
 // 25, … 95 points, shows the wheel that fits the selected wheel look and the
 // first-play hint, and handles "Back". The failed screen reads its Score.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-class InfiniteLevelScoreHandler : public pw::Behaviour<InfiniteLevelScoreHandler> {
+/// A run's score; a copy starts afresh.
+struct InfiniteLevelScoreHandlerState {
+    int Score = 0;
+
+  protected:
+    /// The score at which the wheel steps to its next stage.
+    int NextScoretoChangeLevel = 5;
+};
+
+class InfiniteLevelScoreHandler : public pw::Behaviour<InfiniteLevelScoreHandler>,
+                                  public pw::RunState<InfiniteLevelScoreHandlerState> {
   public:
     using ObjectRef = pw::Handle<pw::GameObject>;
 
@@ -19,19 +30,9 @@ class InfiniteLevelScoreHandler : public pw::Behaviour<InfiniteLevelScoreHandler
 
     pw::Handle<pw::ui::Text> _ScoreText;
     pw::Handle<pw::ui::Text> _BestScoreText;
-    int Score = 0;
     /// The endless wheels for wheel looks 1 to 16 and for the skull looks.
     ObjectRef NormalWheel, SkullWheel;
     ObjectRef TutorialText;
-
-    InfiniteLevelScoreHandler() = default;
-    InfiniteLevelScoreHandler(const InfiniteLevelScoreHandler& o)
-        : Behaviour(o),
-          _ScoreText(o._ScoreText),
-          _BestScoreText(o._BestScoreText),
-          NormalWheel(o.NormalWheel),
-          SkullWheel(o.SkullWheel),
-          TutorialText(o.TutorialText) {}
 
     /// Registration, the wheel for the look and the hint.
     void awake() override;
@@ -48,6 +49,4 @@ class InfiniteLevelScoreHandler : public pw::Behaviour<InfiniteLevelScoreHandler
 
   private:
     void UpdateHighScore(int _Score);
-
-    int NextScoretoChangeLevel = 5;
 };

@@ -13,6 +13,7 @@
 // turning wheel's child 0 is the body that bounces, and its part groups
 // "1" … "N" each hold a ring part (tag "RingPart") as child 0. Landed pins
 // become children of the turning wheel, so their angles are measured in it.
+#include "engine/object/RunState.h"
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
 #include "game/core/Definitions.h"
@@ -20,7 +21,33 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-class InfiniteWheelHandler : public pw::Behaviour<InfiniteWheelHandler> {
+/// What the endless wheel works out during a run; a copy starts afresh.
+struct InfiniteWheelHandlerState {
+    using ObjectRef = pw::Handle<pw::GameObject>;
+
+    /// Upcoming pin colours; entry 0 is the colour of the pin at the launch point.
+    std::vector<glm::vec4> CurrentColors;
+    /// The pins stuck in the wheel, in increasing order of their angle.
+    std::vector<ObjectRef> CurrentPins;
+    /// The indicators of the queue, entry k showing CurrentColors entry k.
+    std::vector<ObjectRef> CurrentPinIndicators;
+    float Speed = 0;
+    float Timer = 0;
+    /// The stuck pins' angles in the wheel, [0, 360), sorted; entry k is CurrentPins entry k's.
+    std::vector<float> angles;
+    /// The endless stage, an index into _InfinteModeData._InfinteModeLevels.
+    int CurrentLevel = 0;
+    /// The revive of this run is spent.
+    bool HasReviveUsed = false;
+
+  protected:
+    ObjectRef TempPin;
+    glm::vec4 color1{0}, color2{0}, color3{0};
+    int count1 = 0, count2 = 0, count3 = 0;
+};
+
+class InfiniteWheelHandler : public pw::Behaviour<InfiniteWheelHandler>,
+                             public pw::RunState<InfiniteWheelHandlerState> {
   public:
     using ObjectRef = pw::Handle<pw::GameObject>;
 
@@ -29,18 +56,10 @@ class InfiniteWheelHandler : public pw::Behaviour<InfiniteWheelHandler> {
 
     static inline pw::Handle<InfiniteWheelHandler> Instance;
 
+    // Set by the scene.
     std::vector<glm::vec4> _Colours;
-    /// Upcoming pin colours; entry 0 is the colour of the pin at the launch point.
-    std::vector<glm::vec4> CurrentColors;
-    /// The pins stuck in the wheel, in increasing order of their angle.
-    std::vector<ObjectRef> CurrentPins;
-    /// The indicators of the queue, entry k showing CurrentColors entry k.
-    std::vector<ObjectRef> CurrentPinIndicators;
-    float Speed = 0;
+    /// +1 or −1 from the scene; the stages' direction changes draw it afresh.
     float Direction = 1;
-    float Timer = 0;
-    /// The stuck pins' angles in the wheel, [0, 360), sorted; entry k is CurrentPins entry k's.
-    std::vector<float> angles;
     ObjectRef LevelFailed, Revive;
     ObjectRef Pin;
     /// The launch point "GenerationPoint".
@@ -49,30 +68,9 @@ class InfiniteWheelHandler : public pw::Behaviour<InfiniteWheelHandler> {
     /// Template of one queue indicator: child 0 holds the two coloured images.
     ObjectRef PinIndiactor;
     ObjectRef PinIndiactorHolder;
-    /// The endless stage, an index into _InfinteModeData._InfinteModeLevels.
-    int CurrentLevel = 0;
     InfinteModeData _InfinteModeData;
     ObjectRef pinhitBlue, PinHitRed;
     std::vector<ObjectRef> _Parts;
-    bool HasReviveUsed = false;
-
-    InfiniteWheelHandler() = default;
-    /// A copy keeps the scene's set-up, not a run's state.
-    InfiniteWheelHandler(const InfiniteWheelHandler& o)
-        : Behaviour(o),
-          _Colours(o._Colours),
-          Direction(o.Direction),
-          LevelFailed(o.LevelFailed),
-          Revive(o.Revive),
-          Pin(o.Pin),
-          PinHolder(o.PinHolder),
-          _obstacleCreator(o._obstacleCreator),
-          PinIndiactor(o.PinIndiactor),
-          PinIndiactorHolder(o.PinIndiactorHolder),
-          _InfinteModeData(o._InfinteModeData),
-          pinhitBlue(o.pinhitBlue),
-          PinHitRed(o.PinHitRed),
-          _Parts(o._Parts) {}
 
     void start() override;
     void update() override;
@@ -106,8 +104,4 @@ class InfiniteWheelHandler : public pw::Behaviour<InfiniteWheelHandler> {
     void OnEndAnimation();
     /// A new indicator at the end of the row in `colour`.
     void addIndicator(glm::vec4 colour);
-
-    ObjectRef TempPin;
-    glm::vec4 color1{0}, color2{0}, color3{0};
-    int count1 = 0, count2 = 0, count3 = 0;
 };
