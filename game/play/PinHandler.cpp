@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/time/Random.h"
 #include "engine/ui/Text.h"
@@ -95,6 +96,25 @@ void PinHandler::onEnable() {
     if (!body) return;
     body->isKinematic = false;
     body->addForce(transform().forward() * Speed, pw::ForceMode::Impulse);
+}
+
+void PinHandler::fixedUpdate() {
+    const auto* body = getComponent<pw::RigidBody>();
+    if (_Collided || !body || body->isKinematic) return;
+    if (World::current().activeSceneName() == "InfiniteMode") return;
+    flight_ += pw::Time::fixedDeltaTime();
+    if (flight_ < kLongestFlight && !flewPastTheWheel()) return;
+    pw::log::warn("a thrown pin met nothing in {:.2f} s; it fails", flight_);
+    _Collided = true;
+    pw::Contact missed;
+    missed.point = transform().position();
+    startSequence(GameOver(missed));
+}
+
+bool PinHandler::flewPastTheWheel() const {
+    const WheelController* wheel = WheelController::Instance.get();
+    if (!wheel) return false;
+    return glm::dot(transform().position() - wheel->transform().position(), transform().forward()) > 0;
 }
 
 void PinHandler::onContact(const pw::Contact& contact) {

@@ -25,6 +25,7 @@ struct PinHandlerState {
     pw::Handle<pw::GameObject> _RevivePinObject;
     pw::Handle<pw::GameObject> COllideObj;
     glm::vec4 PreviousColor{1};
+    float flight_ = 0;  // seconds since the throw
 };
 
 class PinHandler : public pw::Behaviour<PinHandler>, private pw::RunState<PinHandlerState> {
@@ -35,6 +36,10 @@ class PinHandler : public pw::Behaviour<PinHandler>, private pw::RunState<PinHan
     std::shared_ptr<pw::Material> _SkullWheelhitMaterial;
 
     void onEnable() override;
+    /// The safety net under the hit rules: a thrown pin that has flown past
+    /// the wheel's centre without touching anything, or for longer than any
+    /// throw takes, fails as if it had struck something.
+    void fixedUpdate() override;
     void onContact(const pw::Contact& contact) override;
 
     void Revive();
@@ -50,6 +55,9 @@ class PinHandler : public pw::Behaviour<PinHandler>, private pw::RunState<PinHan
     /// The two game sounds: clip 1 a coin collected, clip 2 a pin striking something.
     static void playClip(int id);
 
+    /// Seconds in flight after which a pin that met nothing has failed (a
+    /// throw reaches the wheel in about a third of a second).
+    static constexpr float kLongestFlight = 1.5f;
     /// The failed pin's knock back along its backward axis (mass × speed).
     static constexpr float kBounceImpulse = 3;
     /// How fast (radians per second) the knocked-back pin tumbles about the up axis.
@@ -80,4 +88,7 @@ class PinHandler : public pw::Behaviour<PinHandler>, private pw::RunState<PinHan
     /// A pin turned aside by something that is neither part, pin nor
     /// obstacle never lands: it is cleared away and a new one placed.
     pw::Sequence ClearStrayPin();
+
+    /// The pin flew past the wheel in play without touching it.
+    bool flewPastTheWheel() const;
 };

@@ -8,7 +8,10 @@
 //
 // Layout of a wheel object (built in game/scenes/WheelTemplates.cpp):
 //   wheel            WheelController
-//     child 0        the body (bounces); holds the body layers
+//     child 0        the body (bounces)
+//       "Layers"     the body layers (`Wheels`), layer 0 with a collider;
+//                    in a stacked level the body later holds the wheels
+//                    cleared before, once their "Layers" have gone
 //     "1" … "N"      part groups: child 0 the ring part ("RingPart" tag,
 //                    RingPart, renderer, collider, child "CoinHolder"),
 //                    and "PinHolder"

@@ -1,5 +1,6 @@
 // The wheel templates, one per entry of the template table: a body of five
-// stacked layers (layer 0 stays, layers 1 to 4 rise as the level goes on)
+// stacked layers (layer 0 stays and strikes pins that reach it, layers 1 to
+// 4 rise as the level goes on)
 // and N part groups "1" … "N" around the turning axis, each holding its ring
 // part (child 0, with a "CoinHolder") and a "PinHolder" for a pre-placed pin.
 // Each ring part is drawn as its sector of the ring, its uvs laid over the
@@ -93,16 +94,23 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
     pw::GameObject& wheel = world.createTemplate("Wheel" + std::to_string(entry.entry + 1));
     auto& controller = wheel.addComponent<WheelController>();
 
-    // Child 0: the body that bounces, holding the layers.
+    // Child 0: the body that bounces. Its child "Layers" holds the body
+    // layers; once the wheel is cleared in a stacked level, the layers go
+    // and the body carries the wheels stacked before it.
     pw::GameObject& body = world.createObject("Body", &wheel.transform());
+    pw::GameObject& layers = world.createObject("Layers", &body.transform());
     for (int j = 0; j < kBodyLayers; ++j) {
-        pw::GameObject& layer = world.createObject("Layer" + std::to_string(j), &body.transform());
+        pw::GameObject& layer = world.createObject("Layer" + std::to_string(j), &layers.transform());
         // Rising layers are smaller and taller, so each raised one shows as a new step.
         const float radius = j == 0 ? kPartInnerRadius : 0.62f - 0.1f * float(j - 1);
         const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
         layer.addComponent<pw::MeshRenderer>(
             uprightMesh(pw::Mesh::cylinder(radius, depth, 48)),
             j == 0 ? centreMaterial(entry.skull) : plain(layerColour(j, entry.skull)));
+        // The base strikes a pin that finds a gap between the parts (a
+        // removed part): a ball, so that it still meets the pin in the
+        // wheel's plane while the body bounces up.
+        if (j == 0) layer.addComponent<pw::SphereCollider>(kPartInnerRadius);
         controller.Wheels.emplace_back(&layer);
     }
 

@@ -110,3 +110,20 @@ TEST(Failure, AFailedPinBouncesOffAndTouchesNothingMore) {
     EXPECT_FLOAT_EQ(now.y, struck.y) << "it stays in the wheel's plane";
     EXPECT_LT(std::abs(glm::dot(pin->transform().rotation(), turned)), 0.99f) << "it tumbles";
 }
+
+TEST(Failure, APinThatMeetsNothingFailsOnceItIsPastTheWheel) {
+    PlayScene play;
+    play.start(levelOf({eightParts(0)}));
+    ASSERT_TRUE(play.ready());
+    // Nothing in the wheel can be struck any more.
+    for (pw::Collider* c : play.wheel()->gameObject().getComponentsInChildren<pw::Collider>(true))
+        play.world.destroyImmediate(*c);
+    pw::Handle<pw::GameObject> pin(play.flow().waitingPin());
+    play.tap();
+    ASSERT_TRUE(play.runUntil([&] { return play.hud().PlayerHearts == 1; }, 1))
+        << "past the wheel's centre it fails like any other miss";
+    ASSERT_TRUE(pin);
+    EXPECT_TRUE(pin->getComponent<PinHandler>()->collided());
+    EXPECT_EQ(pin->transform().parent(), nullptr);
+    EXPECT_NE(play.flow().waitingPin(), nullptr) << "and the next pin comes";
+}

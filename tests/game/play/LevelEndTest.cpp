@@ -75,6 +75,38 @@ TEST(LevelEnd, InAStackedLevelTheClearedWheelShrinksUnderTheNext) {
     EXPECT_EQ(first->getComponent<WheelController>(), nullptr);
 }
 
+TEST(LevelEnd, AStackedLevelKeepsEveryClearedWheelNestedAndDropsThemAllAtTheEnd) {
+    PlayScene play;
+    WheelProprties w = ordinaryWheel(1);
+    w.PrePinsCount = 5;
+    play.start(levelOf({w, w, w, w}, true));
+    std::vector<pw::Handle<pw::GameObject>> wheels;
+    for (int cleared = 0; cleared < 3; ++cleared) {
+        ASSERT_TRUE(play.ready());
+        wheels.emplace_back(&play.wheel()->gameObject());
+        play.hit(play.freePart());
+        ASSERT_TRUE(play.runUntil([&] { return GameLevelState::currentSubLevel == cleared + 2; }, 1));
+        play.frames(2);
+    }
+    wheels.emplace_back(&play.wheel()->gameObject());
+    // Each wheel sits in the body of the one after it: 1 in 2, 2 in 3, 3 in 4.
+    for (size_t i = 0; i + 1 < wheels.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(wheels[i]) << "the stack keeps every wheel";
+        EXPECT_EQ(wheels[i]->transform().parent(), wheels[i + 1]->transform().child(0));
+        EXPECT_EQ(wheels[i]->transform().find("Body/Layers"), nullptr) << "only its layers went";
+    }
+    ASSERT_TRUE(play.ready());
+    play.hit(play.freePart());
+    ASSERT_TRUE(play.runUntil([&] { return play.flow().gameOverHappened(); }, 1));
+    play.seconds(0.5f);
+    for (const auto& wheel : wheels) {
+        ASSERT_TRUE(wheel);
+        EXPECT_EQ(wheel->transform().parent(), nullptr);
+        EXPECT_NE(wheel->getComponent<pw::RigidBody>(), nullptr) << "every wheel of the stack falls";
+    }
+}
+
 TEST(LevelEnd, TheLayersOfTheLevelFallThreeTimesOverAndTheCameraHeadsForTheBox) {
     PlayScene play;
     WheelProprties w = ordinaryWheel(1);
