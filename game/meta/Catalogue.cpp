@@ -46,6 +46,13 @@ std::string PinTailGreyImagePath(float tailId) {
     return "Pins/Tails2d_Grey/White" + IdText(tailId);
 }
 
+std::string WheelPartTexturePath(int id) {
+    return fmt::format("WheelTextures/parts/WheelPart{}", id);
+}
+std::string PinTailTexturePath(int index) {
+    return fmt::format("Pins/Textures/Tail{}", index);
+}
+
 HeadPlacement PlaceHead(float headId, bool animatedPinExists, bool inMainMenu) {
     HeadPlacement out;
     if (animatedPinExists) return out;
@@ -67,7 +74,7 @@ bool UsesSecondPartType(std::string_view activeScene, const WheelProprties* load
 WheelTextures ChooseWheelTextures(int id, std::string_view activeScene, const WheelProprties* loaded) {
     const std::string part = UsesSecondPartType(activeScene, loaded)
                                  ? fmt::format("WheelTextures/parts/WheelPartsType2/WheelPart{}", id)
-                                 : fmt::format("WheelTextures/parts/WheelPart{}", id);
+                                 : WheelPartTexturePath(id);
     WheelTextures out;
     if (id < kFirstSkullWheel) {
         out.centre = fmt::format("WheelTextures/Wheels/WheelCentre{}", id);

@@ -36,6 +36,17 @@ std::string PinHeadImagePath(float headId);      // coloured
 std::string PinHeadGreyImagePath(float headId);  // grey
 std::string PinTailBlueImagePath(float tailId);
 std::string PinTailGreyImagePath(float tailId);  // grey-white
+/// The ordinary part texture of wheel look `id` ("WheelTextures/parts/WheelPart" + id).
+std::string WheelPartTexturePath(int id);
+/// The grey part texture that coloured wheels of looks 1 to 16 tint.
+inline constexpr const char* kGreyPartTexture = "WheelTextures/parts/GreyPart";
+/// Plain textures of the 3D pin: the tails of levels without colours, the
+/// shop preview's head, and the bases under a coloured pin's tint.
+inline constexpr int kPinTailTextureCount = 3;
+std::string PinTailTexturePath(int index);
+inline constexpr const char* kPinHeadNormalTexture = "Pins/Textures/HeadNormal";
+inline constexpr const char* kPinHeadDisabledTexture = "Pins/Textures/HeadDisabled";
+inline constexpr const char* kPinTailDisabledTexture = "Pins/Textures/TailDisabled";
 
 /// Where a 3D pin's head goes once its meshes are in.
 struct HeadPlacement {

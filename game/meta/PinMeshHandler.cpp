@@ -8,9 +8,20 @@
 #include "game/core/SavedState.h"
 #include "game/meta/Catalogue.h"
 #include "game/meta/PinLooks.h"
+#include "game/meta/assetgen/PinDesign.h"
 
 void PinMeshHandler::awake() {
     AssignPinMesh(SavedState::get(Keys::CurrentSelectedPinNumber) - 1);
+}
+
+void PinMeshHandler::useCatalogueTextures() {
+    pinTail.clear();
+    for (int i = 0; i < Catalogue::kPinTailTextureCount; ++i)
+        pinTail.push_back(pw::Assets::texture(Catalogue::PinTailTexturePath(i)));
+    PinTailtextureId = 0;
+    NormalPinHead = pw::Assets::texture(Catalogue::kPinHeadNormalTexture);
+    _DisablePinHead = pw::Assets::texture(Catalogue::kPinHeadDisabledTexture);
+    _Disabledpintail = pw::Assets::texture(Catalogue::kPinTailDisabledTexture);
 }
 
 void PinMeshHandler::AssignPinMesh(int pinid) {
@@ -30,6 +41,9 @@ void PinMeshHandler::AssignPinMesh(int pinid) {
     if (GameLevelState::wheelProprties && GameLevelState::wheelProprties->Colours.empty() && tail &&
         tail->material() && PinTailtextureId >= 0 && size_t(PinTailtextureId) < pinTail.size())
         tail->material()->setTexture(pinTail[size_t(PinTailtextureId)]);
+    // The head wears its look's colour, as its picture in the shop and on the
+    // contact sheet does (a coloured pin is tinted over it later).
+    if (head && head->material()) head->material()->setColor(art::headColour(int(headId)));
 
     const bool inMainMenu = world.activeSceneName() == "MainMenuScene";
     const Catalogue::HeadPlacement place =

@@ -33,6 +33,11 @@ class PinMeshHandler : public pw::Behaviour<PinMeshHandler> {
     /// Runs AssignPinMesh with the selected pin number − 1.
     void awake() override;
 
+    /// Fills the texture fields from the catalogue's generated pin textures
+    /// (the tails of levels without colours, the preview head, the plain
+    /// bases of a coloured pin); a scene calls it on its pin templates.
+    void useCatalogueTextures();
+
     /// Dresses the pin in look `pinid` + 1 (pinid is the pin number − 1).
     void AssignPinMesh(int pinid);
 };

@@ -25,6 +25,7 @@ using pw::World;
 
 namespace {
 
+constexpr const char* kMainMenuScene = "MainMenuScene";
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
@@ -288,8 +289,20 @@ void GamePlayHandler::OnEndAnimationLevelIndicators() {
 
 // ---- Back ----------------------------------------------------------------------
 
+void GamePlayHandler::update() {
+    // On the desktop, Escape (the phone's back key) does what "Back" does.
+    if (!World::current().input().keyPressed(pw::Key::Back)) return;
+    if (pw::Transform* back = transform().find("Back"); back && back->gameObject().activeInHierarchy())
+        OnSelectedEvent(back->gameObject());
+}
+
 void GamePlayHandler::OnSelectedEvent(GameObject& Item) {
     if (Item.name() != "Back") return;
+    if (!World::current().hasScene(kMainMenuScene)) {
+        // Leaving would end the attempt with nowhere to go: stay, as if not pressed.
+        pw::log::error("the main menu cannot be shown: no scene \"{}\" is registered", kMainMenuScene);
+        return;
+    }
     PlayerHearts = 0;
     Transitions(gameObject());
     invoke(&GamePlayHandler::BackEvent, 0.25f);
@@ -299,11 +312,7 @@ void GamePlayHandler::BackEvent() {
     SavedState::set(Keys::LastSelectedLevel, GameLevelState::currentLevel);
     GameLevelState::currentSubLevel = 0;
     GameLevelState::pinSubCount = 0;
-    World& world = World::current();
-    if (world.hasScene("MainMenuScene"))
-        world.loadScene("MainMenuScene");
-    else
-        pw::log::error("the main menu cannot be shown: no scene \"MainMenuScene\" is registered");
+    World::current().loadScene(kMainMenuScene);
 }
 
 void GamePlayHandler::describe(nlohmann::json& out) const {

@@ -39,6 +39,12 @@ pw::Colorable* imageOf(GameObject* object) {
     return object ? object->getComponent<pw::Colorable>() : nullptr;
 }
 
+/// A tap throws only below the screen height ÷ 1.3, a tap on the line not:
+/// compared as 13 y < 10 h, exactly, where a float quotient would round.
+bool belowThrowLine(float y, float screenHeight) {
+    return 13.0 * double(y) < 10.0 * double(screenHeight);
+}
+
 }  // namespace
 
 void Levelhandler::awake() {
@@ -237,7 +243,7 @@ void Levelhandler::update() {
     if (!input.pointerPressed() && !input.keyPressed(pw::Key::Digit1)) return;
     GameManager* gm = GameManager::Instance.get();
     if ((gm && gm->IsPointerOverUIObject()) || _GameOverHappend || _hasPowerupEnabled) return;
-    if (input.pointerPressed() && input.pointerPosition().y < input.screenSize().y / 1.3f)
+    if (input.pointerPressed() && belowThrowLine(input.pointerPosition().y, input.screenSize().y))
         if (GameObject* pin = waitingPin()) {
             if (auto* handler = pin->getComponent<PinHandler>(); handler && !handler->enabled())
                 releasePin(*pin);

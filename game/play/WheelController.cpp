@@ -2,11 +2,13 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Assets.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameLevelState.h"
+#include "game/meta/Catalogue.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/play/Levelhandler.h"
@@ -116,11 +118,12 @@ void WheelController::IntialConditions() {
 void WheelController::ColourWheel() {
     const auto& colours = definition().Colours;
     if (colours.empty()) return;
-    const bool skull = PartLooks::skullLookSelected();
+    // Looks above 16 tint their own part texture, the others the grey one.
     std::shared_ptr<pw::Texture> texture;
-    if (!skull) {
-        if (GameManager* gm = GameManager::Instance.get()) texture = gm->_GeryTexture;
-    }
+    if (PartLooks::skullLookSelected())
+        texture = pw::Assets::texture(Catalogue::WheelPartTexturePath(PartLooks::selectedWheelLook()));
+    else if (GameManager* gm = GameManager::Instance.get())
+        texture = gm->_GeryTexture;
     for (const ObjectRef& part : _Parts) {
         if (!part) continue;
         glm::vec4 colour = colours[size_t(Colorid) % colours.size()];

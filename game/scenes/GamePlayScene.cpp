@@ -2,6 +2,7 @@
 
 #include "engine/object/World.h"
 #include "engine/render/Assets.h"
+#include "game/meta/Catalogue.h"
 #include "game/play/GameManager.h"
 #include "game/play/Levelhandler.h"
 #include "game/scenes/GamePlayHud.h"
@@ -53,6 +54,7 @@ void buildGamePlayScene(pw::World& world) {
     for (pw::GameObject* f : rewards.fireworks) gm._FireWorks.emplace_back(f);
     gm.RewardTextPopUp = rewards.rewardTextPopUp;
     // A moved power-up keeps its picture, dimmed.
+    gm._GeryTexture = pw::Assets::texture(Catalogue::kGreyPartTexture);
     gm.PowerUpMat = plain({1.f, 0.75f, 0.45f, 1});
     gm.PowerUpMat->setTexture(pw::Assets::texture("UI/PowerUp"));
 

@@ -31,6 +31,7 @@ void addPinLook(pw::World& world, pw::GameObject& pin) {
     look._PintailMeshFilter = pw::Handle<pw::MeshRenderer>(tail.getComponent<pw::MeshRenderer>());
     look._PinHeadMeshFilter = pw::Handle<pw::MeshRenderer>(&headRenderer);
     look.LookUnit = kPinLookUnit;
+    look.useCatalogueTextures();
 }
 
 pw::GameObject& buildPinTemplate(pw::World& world) {

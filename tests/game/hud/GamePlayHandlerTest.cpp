@@ -427,13 +427,15 @@ TEST_F(HudTest, TheLevelAdvanceWhitensTheStagesThenReloadsTheLevel) {
 struct BackCase {
     const char* name;
     bool menuRegistered;
+    bool escapeKey;  // Escape (the desktop's back key) instead of the button
 };
 
 class BackButton : public HudTest, public ::testing::WithParamInterface<BackCase> {};
 
-TEST_P(BackButton, LeavesForTheMainMenuFromTheFirstWheel) {
+TEST_P(BackButton, LeavesForTheMainMenuOrChangesNothingWithoutOne) {
+    const BackCase c = GetParam();
     int menus = 0;
-    if (GetParam().menuRegistered) world.registerScene("MainMenuScene", [&](pw::World&) { ++menus; });
+    if (c.menuRegistered) world.registerScene("MainMenuScene", [&](pw::World&) { ++menus; });
     pw::testing::LogCapture log;
     GamePlayHandler& hud = buildHud();
     run(1.f);  // the display has slid in
@@ -444,8 +446,24 @@ TEST_P(BackButton, LeavesForTheMainMenuFromTheFirstWheel) {
     GameObject& back = *world.find("Back");
     const glm::vec3 shown = back.transform().localPosition();
 
-    ASSERT_TRUE(ui->pressByName("Back"));
+    if (c.escapeKey) {
+        world.input().key(pw::Key::Back);
+    } else {
+        ASSERT_TRUE(ui->pressByName("Back"));
+    }
     frame();
+    if (!c.menuRegistered) {
+        // Nowhere to go: the attempt stays as it was and can still be played on.
+        run(0.5f);
+        EXPECT_EQ(hud.PlayerHearts, 2);
+        EXPECT_EQ(GameLevelState::currentSubLevel, 3);
+        EXPECT_EQ(GameLevelState::pinSubCount, 5);
+        EXPECT_EQ(SavedState::get(Keys::LastSelectedLevel), 0);
+        EXPECT_EQ(back.transform().localPosition(), shown) << "the display stays";
+        EXPECT_FALSE(world.sceneLoadPending());
+        EXPECT_EQ(log.count(pw::log::Level::Error, {"MainMenuScene"}), 1);
+        return;
+    }
     EXPECT_EQ(hud.PlayerHearts, 0);
     EXPECT_FALSE(back.getComponent<ItweenTransistion>()->_CanTransistionsHappen);  // its closing has begun
     run(0.2f);
@@ -455,12 +473,13 @@ TEST_P(BackButton, LeavesForTheMainMenuFromTheFirstWheel) {
     EXPECT_EQ(SavedState::get(Keys::LastSelectedLevel), 17);
     EXPECT_EQ(GameLevelState::currentSubLevel, 0);
     EXPECT_EQ(GameLevelState::pinSubCount, 0);
-    EXPECT_EQ(menus, GetParam().menuRegistered ? 1 : 0);
-    EXPECT_EQ(log.count(pw::log::Level::Error, {"MainMenuScene"}), GetParam().menuRegistered ? 0 : 1);
+    EXPECT_EQ(menus, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, BackButton,
-                         ::testing::Values(BackCase{"MenuThere", true}, BackCase{"NoMenuYet", false}),
+                         ::testing::Values(BackCase{"MenuThere", true, false}, BackCase{"NoMenuYet", false, false},
+                                           BackCase{"EscapeToMenu", true, true},
+                                           BackCase{"EscapeNoMenuYet", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, OtherButtonNamesAreIgnored) {

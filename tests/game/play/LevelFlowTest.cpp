@@ -48,18 +48,24 @@ TEST(LevelFlow, FirstWheelComesAfterATenthOfASecondAndLaterOnesAQuarterAfterACle
 }
 
 TEST(LevelFlow, OnlyTapsBelowTheLineThrow) {
-    PlayScene play;
-    play.start(levelOf({ordinaryWheel(2)}));
-    ASSERT_TRUE(play.ready());
-    const float line = 1280 / 1.3f;
-    pw::GameObject* pin = play.flow().waitingPin();
-    play.tap(line);
-    EXPECT_FALSE(pin->getComponent<PinHandler>()->enabled()) << "a tap on the line is ignored";
-    play.tap(line + 200);
-    EXPECT_FALSE(pin->getComponent<PinHandler>()->enabled()) << "a tap above it too";
-    play.tap(line - 1);
-    EXPECT_TRUE(pin->getComponent<PinHandler>()->enabled()) << "one pixel lower throws";
-    EXPECT_EQ(SavedState::get(Keys::FirstTimeTutorial), 1);
+    // Screens whose height divides by 1.3 put a whole pixel row on the line.
+    for (const float height : {1280.f, 1300.f, 650.f}) {
+        SCOPED_TRACE(height);
+        PlayScene play;
+        play.world.input().setScreenSize({720, height});
+        play.start(levelOf({ordinaryWheel(2)}));
+        ASSERT_TRUE(play.ready());
+        // The first pixel row at or above height ÷ 1.3: exactly on it where it divides.
+        const float line = float(std::ceil(double(height) * 10 / 13));
+        pw::GameObject* pin = play.flow().waitingPin();
+        play.tap(line);
+        EXPECT_FALSE(pin->getComponent<PinHandler>()->enabled()) << "a tap on the line is ignored";
+        play.tap(line + 200);
+        EXPECT_FALSE(pin->getComponent<PinHandler>()->enabled()) << "a tap above it too";
+        play.tap(line - 1);
+        EXPECT_TRUE(pin->getComponent<PinHandler>()->enabled()) << "one pixel lower throws";
+        EXPECT_EQ(SavedState::get(Keys::FirstTimeTutorial), 1);
+    }
 }
 
 TEST(LevelFlow, BodyLayersRiseAfterTheSecondFourthFifthAndSixthOfSixWheels) {

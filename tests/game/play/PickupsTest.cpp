@@ -103,6 +103,7 @@ TEST(Pickups, ACoinIsCollectedAndSavedAndTheRewardTextComesEveryThirdLanding) {
     play.seconds(1);
     for (const auto& coin : coinObjects) EXPECT_FALSE(coin) << "the collected coins flew off";
     EXPECT_EQ(SavedState::get(Keys::TotalCoins), 2);
+    EXPECT_EQ(play.hud().CoinsText->text, "2") << "the counter shows the saved total at once";
 }
 
 TEST(Pickups, DuringTheAutoHitEveryNewPinIsThrownWithinAFrame) {

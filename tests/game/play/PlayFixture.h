@@ -21,12 +21,14 @@
 #include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/meta/MetaFixtures.h"
 
 #include "support/FrameSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace playtest {
@@ -63,6 +65,18 @@ struct PlayScene : pwtest::FrameSteps<PlayScene> {
         world.registerScene(kGamePlaySceneName, buildGamePlayScene);
     }
     ~PlayScene() { setAssetsRoot(""); }
+
+    /// Puts the generated art (pins, wheel looks, interface) beside the level
+    /// fixtures, for tests of what the play looks like.
+    void withArt() {
+        namespace fs = std::filesystem;
+        const fs::path root = folder.file("assets");
+        fs::create_directories(root);
+        for (const fs::directory_entry& entry : fs::directory_iterator(metatest::generatedAssets()))
+            if (entry.path().filename() != "levels" && !fs::exists(root / entry.path().filename()))
+                fs::create_symlink(entry.path(), root / entry.path().filename());
+        setAssetsRoot(root.string());
+    }
 
     void writeLevel(int number, const LevelData& level) {
         coretest::writeFile(definitionFile(assetsRoot(), levelAssetPath(number)),
