@@ -4,9 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -71,14 +75,6 @@ bool readArray(const nlohmann::json& j, const char* key, size_t width, std::vect
     return true;
 }
 
-template <class T>
-nlohmann::json flat(const std::vector<T>& v, size_t width) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const T& item : v)
-        for (size_t k = 0; k < width; ++k) a.push_back(item[glm::length_t(k)]);
-    return a;
-}
-
 }  // namespace
 
 void Assets::setRoot(std::string root) {
@@ -135,6 +131,66 @@ void Assets::clear() {
     cache().reported.clear();
 }
 
+namespace {
+
+// The compact form: the tag, four little-endian uint32 counts (positions,
+// normals, uvs, indices), then the floats of each array and the indices.
+constexpr char kMeshTag[8] = {'p', 'w', 'm', 'e', 's', 'h', '1', '\n'};
+constexpr size_t kMeshHeader = sizeof(kMeshTag) + 4 * sizeof(uint32_t);
+static_assert(std::endian::native == std::endian::little, "mesh files are little-endian");
+
+template <class T>
+void appendBytes(std::string& out, const std::vector<T>& items) {
+    out.append(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
+}
+
+template <class T>
+void takeBytes(const std::string& in, size_t& at, size_t count, std::vector<T>& out) {
+    out.resize(count);
+    if (count > 0) std::memcpy(out.data(), in.data() + at, count * sizeof(T));
+    at += count * sizeof(T);
+}
+
+std::string encodeMesh(const MeshData& m) {
+    std::string out(kMeshTag, sizeof(kMeshTag));
+    for (size_t n : {m.positions.size(), m.normals.size(), m.uvs.size(), m.indices.size()}) {
+        const auto count = uint32_t(n);
+        out.append(reinterpret_cast<const char*>(&count), sizeof(count));
+    }
+    appendBytes(out, m.positions);
+    appendBytes(out, m.normals);
+    appendBytes(out, m.uvs);
+    appendBytes(out, m.indices);
+    return out;
+}
+
+// Reads the compact form; "" or what is wrong.
+std::string decodeMesh(const std::string& in, MeshData& m) {
+    if (in.size() < kMeshHeader) return "cut short in its header";
+    uint32_t counts[4];
+    std::memcpy(counts, in.data() + sizeof(kMeshTag), sizeof(counts));
+    const uint64_t expected = kMeshHeader + uint64_t(counts[0]) * sizeof(glm::vec3) +
+                              uint64_t(counts[1]) * sizeof(glm::vec3) + uint64_t(counts[2]) * sizeof(glm::vec2) +
+                              uint64_t(counts[3]) * sizeof(uint32_t);
+    if (expected != in.size())
+        return "holds " + std::to_string(in.size()) + " bytes where its counts need " + std::to_string(expected);
+    size_t at = kMeshHeader;
+    takeBytes(in, at, counts[0], m.positions);
+    takeBytes(in, at, counts[1], m.normals);
+    takeBytes(in, at, counts[2], m.uvs);
+    takeBytes(in, at, counts[3], m.indices);
+    auto finite = [](const auto& items) {
+        for (const auto& v : items)
+            for (glm::length_t k = 0; k < v.length(); ++k)
+                if (!std::isfinite(v[k])) return false;
+        return true;
+    };
+    if (!finite(m.positions) || !finite(m.normals) || !finite(m.uvs)) return "has a number that is not finite";
+    return "";
+}
+
+}  // namespace
+
 std::optional<MeshData> readMeshFile(const std::string& file, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<MeshData> {
         if (error) *error = file + ": " + why;
@@ -142,7 +198,14 @@ std::optional<MeshData> readMeshFile(const std::string& file, std::string* error
     };
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail("no such file");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.compare(0, sizeof(kMeshTag), kMeshTag, sizeof(kMeshTag)) == 0) {
+        MeshData m;
+        if (std::string why = decodeMesh(bytes, m); !why.empty()) return fail(why);
+        if (std::string bad = m.validate(); !bad.empty()) return fail(bad);
+        return m;
+    }
+    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
     if (j.is_discarded()) return fail("not valid JSON");
     if (!j.is_object()) return fail("not a JSON object");
     MeshData m;
@@ -160,18 +223,13 @@ bool writeMeshFile(const std::string& file, const MeshData& mesh, std::string* e
         return false;
     };
     if (std::string bad = mesh.validate(); !bad.empty()) return fail(bad);
-    nlohmann::json j;
-    j["positions"] = flat(mesh.positions, 3);
-    if (!mesh.normals.empty()) j["normals"] = flat(mesh.normals, 3);
-    if (!mesh.uvs.empty()) j["uvs"] = flat(mesh.uvs, 2);
-    j["indices"] = mesh.indices;
     std::error_code ec;
     const fs::path target(file);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     const std::string tmp = file + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << j.dump();
+        out << encodeMesh(mesh);
         out.flush();
         if (!out) {
             fs::remove(tmp, ec);

@@ -8,9 +8,13 @@
 // The root is set by the app (Settings::assetsDir); by default it is
 // $PINWHEEL_ASSETS, else "<folder of the program>/../assets".
 //
-// Mesh files are JSON: {"positions": [x, y, z, ...], "normals": [...],
-// "uvs": [u, v, ...], "indices": [...]}, flat arrays of numbers; normals and
-// uvs may be left out. writeMeshFile writes them (the art tool does).
+// Mesh files come in two forms. writeMeshFile (the art tool) writes the
+// compact one: the 8 bytes "pwmesh1\n", four little-endian uint32 counts
+// (positions, normals, uvs, indices), then the positions and normals as
+// 3 floats each, the uvs as 2 floats, the indices as uint32, nothing after.
+// A hand-written mesh may be JSON instead: {"positions": [x, y, z, ...],
+// "normals": [...], "uvs": [u, v, ...], "indices": [...]}, flat arrays of
+// numbers. In both, normals and uvs may be left out (count 0).
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace pw {
 namespace {
@@ -101,6 +104,50 @@ TEST_F(AssetsTest, BrokenMeshFilesSayWhatIsWrong) {
     EXPECT_EQ(Assets::mesh("missing"), nullptr);
     EXPECT_EQ(Assets::mesh("missing"), nullptr);
     EXPECT_EQ(linesNaming("\"missing\""), 1);
+}
+
+TEST_F(AssetsTest, CompactMeshFilesThatDoNotAddUpSayWhatIsWrong) {
+    const MeshData tri{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {}, {0, 1, 2}};
+    const std::string good = (root / "good.mesh").string();
+    ASSERT_TRUE(writeMeshFile(good, tri));
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(bytes.substr(0, 8), "pwmesh1\n");
+    auto withIndex = [&](uint32_t index) {
+        std::string b = bytes;
+        std::memcpy(b.data() + b.size() - 4, &index, 4);
+        return b;
+    };
+    auto withNaN = [&] {
+        std::string b = bytes;
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        std::memcpy(b.data() + 24, &nan, 4);  // the first position's x
+        return b;
+    };
+    struct Case {
+        std::string bytes;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {bytes.substr(0, 12), "cut short in its header"},
+        {bytes.substr(0, bytes.size() - 1), "where its counts need"},
+        {bytes + "x", "where its counts need"},
+        {withIndex(3), "past the 3 positions"},
+        {withNaN(), "not finite"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = (root / "broken.mesh").string();
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes; }
+        std::string error;
+        EXPECT_FALSE(readMeshFile(file, &error)) << c.complaint;
+        EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+    }
+    { std::ofstream(root / "hand.mesh", std::ios::trunc) << "{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, 2]}"; }
+    ASSERT_TRUE(readMeshFile((root / "hand.mesh").string())) << "a hand-written JSON mesh still reads";
+    EXPECT_EQ(readMeshFile((root / "hand.mesh").string())->positions, tri.positions);
 }
 
 TEST(MeshShapes, WheelPartsTileTheRing) {
