@@ -15,6 +15,7 @@ glm::vec2 Canvas::screenSize() {
 float Canvas::scaleFactor() const {
     const glm::vec2 screen = glm::max(screenSize(), glm::vec2(1));
     const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1));
+    if (fitInside) return std::min(screen.x / ref.x, screen.y / ref.y);
     const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
     return std::exp2(logW + (logH - logW) * m);

@@ -25,6 +25,10 @@ class Canvas : public Behaviour<Canvas, Element> {
     glm::vec2 referenceResolution{720, 1280};
     /// 0 matches width, 1 matches height, in between blends logarithmically.
     float matchWidthOrHeight = 0.5f;
+    /// Scale so that the whole reference rectangle fits the screen (the
+    /// smaller of the two ratios), whatever matchWidthOrHeight says: a
+    /// layout made for the reference never leaves the screen or overlaps.
+    bool fitInside = false;
     int sortOrder = 0;
 
     /// Pixels per canvas unit for the current screen size.

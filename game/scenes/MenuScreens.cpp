@@ -44,11 +44,11 @@ void sendTo(GameObject& button, Handler& handler) {
 /// One row of the settings: an icon, its name, and the on/off pair of buttons in one place.
 void settingRow(World& world, GameObject& card, SettingsHandler& handler, const std::string& what, float y,
                 const std::string& onName, const std::string& offName, GameObject*& on, GameObject*& off) {
-    picture(world, card, what + "Icon", "UI/Icons/" + onName, kTop, {-200, y}, {64, 64}).setColor(kInk);
-    label(world, card, what + "Label", what == "Sound" ? "SOUND" : "VIBRATION", kLabelSize, kInk, kTop, {-20, y},
-          {240, 64}, ui::TextAnchor::MiddleLeft);
-    on = &button(world, card, onName, ButtonStyle::Secondary, "ON", "", kTop, {180, y}, {176, 96});
-    off = &button(world, card, offName, ButtonStyle::Destructive, "OFF", "", kTop, {180, y}, {176, 96});
+    picture(world, card, what + "Icon", "UI/Icons/" + onName, kTop, {-196, y}, {64, 64}).setColor(kInk);
+    label(world, card, what + "Label", what == "Sound" ? "SOUND" : "VIBRATION", kLabelSize, kInk, kTop, {-36, y},
+          {216, 64}, ui::TextAnchor::MiddleLeft);
+    on = &button(world, card, onName, ButtonStyle::Secondary, "ON", "", kTop, {144, y}, {152, 96});
+    off = &button(world, card, offName, ButtonStyle::Destructive, "OFF", "", kTop, {144, y}, {152, 96});
     for (GameObject* g : {on, off}) sendTo(*g, handler);
 }
 

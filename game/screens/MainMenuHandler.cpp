@@ -51,6 +51,11 @@ void MainMenuHandler::onEnable() {
     Refresh();
 }
 
+void MainMenuHandler::onDisable() {
+    show(Wheel3d, false);
+    show(SkullWheel3d, false);
+}
+
 void MainMenuHandler::Refresh() {
     setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
     setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));

@@ -31,6 +31,8 @@ class MainMenuHandler : public pw::Behaviour<MainMenuHandler>, public pw::ui::Bu
 
     void start() override;
     void onEnable() override;
+    /// The preview is part of this screen: it goes while another screen shows.
+    void onDisable() override;
     void update() override;
     void OnSelectedEvent(pw::GameObject& Item) override;
 

@@ -49,7 +49,9 @@ void pressable(GameObject& g) {
 
 GameObject& screenCanvas(World& world, const std::string& name, int sortOrder) {
     GameObject& root = world.createObject(name);
-    root.addComponent<ui::Canvas>().sortOrder = sortOrder;
+    auto& canvas = root.addComponent<ui::Canvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.fitInside = true;
     return root;
 }
 

@@ -68,8 +68,9 @@ enum class ButtonStyle {
     Destructive,  // red
 };
 
-/// A screen's root: an object with a canvas over the whole window. Higher
-/// `sortOrder` draws (and is hit) on top.
+/// A screen's root: an object with a canvas over the whole window, scaled so
+/// the 720 × 1280 layout fits inside any window. Higher `sortOrder` draws
+/// (and is hit) on top.
 pw::GameObject& screenCanvas(pw::World& world, const std::string& name, int sortOrder);
 /// A child element stretched over its parent.
 pw::GameObject& stretched(pw::World& world, const std::string& name, pw::GameObject& parent);

@@ -128,6 +128,20 @@ TEST_F(RectTransformMath, CanvasScalesToTheScreenMatchingWidthAndHeightEqually) 
     }
 }
 
+TEST_F(RectTransformMath, AFittingCanvasKeepsTheWholeReferenceOnScreen) {
+    canvas->fitInside = true;
+    const struct {
+        glm::vec2 screen;
+        float scale;
+    } cases[] = {{{720, 1280}, 1}, {{1280, 720}, 0.5625f}, {{960, 1280}, 1}, {{720, 2560}, 1}, {{360, 1280}, 0.5f}};
+    for (const auto& c : cases) {
+        world.input().setScreenSize(c.screen);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        EXPECT_GE(canvas->size().x, 720 - 1e-2f);
+        EXPECT_GE(canvas->size().y, 1280 - 1e-2f);
+    }
+}
+
 TEST_F(RectTransformMath, StretchWithInsetsAndSetSize) {
     GameObject& g = element("Panel", {0, 0}, {0, 0}, nullptr, false);
     auto& rt = *g.getComponent<RectTransform>();
