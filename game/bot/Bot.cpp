@@ -4,10 +4,12 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameLevelState.h"
+#include "game/core/Names.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/ObstacleController.h"
 #include "game/play/PartLooks.h"
 #include "game/play/PinHandler.h"
+#include "game/play/HitRules.h"
 #include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
 #include "game/scenes/PlayTemplates.h"
@@ -43,10 +45,6 @@ Patience patienceAfter(float seconds) {
 
 float planarDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
-bool hasPowerUp(GameObject& part) {
-    return part.transform().find("CoinHolder/PowerObj(Clone)") != nullptr;
 }
 
 }  // namespace
@@ -108,11 +106,6 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     // per waiting pin.
     if (pin->id() != judgedPin_) {
         judgedPin_ = pin->id();
-        const bool coloured = !def.Colours.empty();
-        const bool hitCount = !coloured && def.PinHitCount > 0;
-        const glm::vec4 pinColour = pin->transform().childCount() > 0
-                                        ? PartLooks::colourOf(pin->transform().child(0)->gameObject())
-                                        : glm::vec4(1);
         partPresent_.assign(size_t(n), false);
         partTakesPin_.assign(size_t(n), false);
         int targets = 0;
@@ -121,17 +114,12 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
             GameObject* part = wheel->_Parts[size_t(i)].get();
             const RingPart* ring = part ? part->getComponent<RingPart>() : nullptr;
             const bool present = part && ring && part->activeInHierarchy();
-            bool takes = false;
-            if (present && hitCount)
-                takes = true;
-            else if (present && !ring->_HasCollided)
-                takes = !coloured || PartLooks::sameColour(PartLooks::colourOf(*part), pinColour) ||
-                        hasPowerUp(*part);
+            const bool takes = present && HitRules::takesPin(*part, *pin, def);
             partPresent_[size_t(i)] = present;
             partTakesPin_[size_t(i)] = takes;
             if (!takes) continue;
             ++targets;
-            if (hasPowerUp(*part)) powerUpPart = i;
+            if (HitRules::holdsPowerUp(*part)) powerUpPart = i;
         }
         // The power-up last: once it runs, pins fly at a fixed rhythm that
         // can miss the same parts lap after lap, and the bot may not throw
@@ -146,7 +134,7 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
         auto collectPins = [&](auto&& self, const pw::Transform& t) -> void {
             for (const pw::Transform* c : t.children()) {
                 if (!c->gameObject().activeInHierarchy()) continue;
-                if (c->gameObject().compareTag("pin")) stuckPins_.emplace_back(&c->gameObject());
+                if (c->gameObject().compareTag(kPinTag)) stuckPins_.emplace_back(&c->gameObject());
                 self(self, *c);
             }
         };
@@ -209,7 +197,7 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     if (stale) {
         rings_.clear();
         // The rings live under their creator, found by its tag.
-        for (GameObject* creator : world_.findAllWithTag("ObstaclesCreator"))
+        for (GameObject* creator : world_.findAllWithTag(kObstaclesCreatorTag))
             for (ObstacleController* ring : creator->getComponentsInChildren<ObstacleController>())
                 rings_.emplace_back(ring);
         ringsFoundAt_ = frame;
@@ -390,7 +378,7 @@ void Bot::watchFlight() {
         inFlight_ = false;
         return;
     }
-    if (!pin.transform().parent() || pin.transform().parent()->gameObject().name() != "GenerationPoint") {
+    if (!pin.transform().parent() || pin.transform().parent()->gameObject().name() != kGenerationPointName) {
         flying_ = {};
         inFlight_ = false;
         return;

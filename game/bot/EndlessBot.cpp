@@ -4,6 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Log.h"
+#include "game/core/Names.h"
 #include "game/play/InfiniteWheelHandler.h"
 #include "game/play/ObstacleController.h"
 #include "game/play/PartLooks.h"
@@ -124,7 +125,7 @@ void EndlessBot::beforeFrame() {
     stuck_.clear();
     for (const pw::Transform* child : wheelT.children()) {
         const GameObject& stuck = child->gameObject();
-        if (!stuck.compareTag("pin") || !stuck.activeInHierarchy()) continue;
+        if (!stuck.compareTag(kPinTag) || !stuck.activeInHierarchy()) continue;
         const bot::StuckPin view = stuckPinView(stuck.transform(), centre);
         shot.pins.push_back(view);
         stuck_.push_back({view.angle, tailColour(stuck)});

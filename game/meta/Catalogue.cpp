@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/DataManager.h"
+#include "game/core/Names.h"
 
 #include <fmt/format.h>
 
@@ -67,8 +68,8 @@ HeadPlacement PlaceHead(float headId, bool animatedPinExists, bool inMainMenu) {
 }
 
 bool UsesSecondPartType(std::string_view activeScene, const WheelProprties* loaded) {
-    if (activeScene == "InfiniteMode") return true;
-    return activeScene == "GamePlayScene" && loaded && loaded->PinHitCount > 0;
+    if (activeScene == kInfiniteModeSceneName) return true;
+    return activeScene == kGamePlaySceneName && loaded && loaded->PinHitCount > 0;
 }
 
 WheelTextures ChooseWheelTextures(int id, std::string_view activeScene, const WheelProprties* loaded) {
@@ -91,7 +92,7 @@ PinCounterImages ChoosePinCounterImages(const std::vector<float>& ids, std::stri
                                         const WheelProprties* loaded) {
     const float tail = ids.at(0), head = ids.at(1);
     PinCounterImages out{PinHeadGreyImagePath(head), PinTailGreyImagePath(tail), std::nullopt, std::nullopt};
-    if (activeScene == "InfiniteMode") return out;
+    if (activeScene == kInfiniteModeSceneName) return out;
     const bool plain = !loaded || loaded->Colours.empty();
     out.head2 = plain ? PinHeadImagePath(head) : PinHeadGreyImagePath(head);
     out.tail2 = plain ? PinTailBlueImagePath(tail) : PinTailGreyImagePath(tail);

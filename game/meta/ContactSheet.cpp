@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
+#include "game/core/Names.h"
 #include "game/meta/Catalogue.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/assetgen/AssetGenerator.h"
@@ -168,13 +169,13 @@ std::vector<LookCell> wheelCells(const std::string& dir) {
     std::vector<LookCell> cells;
     for (int id = 0; id <= kWheelLookCount; ++id) {
         LookCell cell{fmt::format("WHEEL {}", id), Pixmap(kWheelW, kWheelH), false};
-        const Catalogue::WheelTextures t = Catalogue::ChooseWheelTextures(id, "MainMenuScene", nullptr);
+        const Catalogue::WheelTextures t = Catalogue::ChooseWheelTextures(id, kMainMenuSceneName, nullptr);
         const auto centre = loadImage(dir, t.centre);
         const auto part = loadImage(dir, id < Catalogue::kFirstSkullWheel ? t.part : t.skullNormal);
         const auto button = loadImage(dir, Catalogue::ChooseShopWheelImage(id, id != 0));
         std::optional<Pixmap> hit;
         if (id >= Catalogue::kFirstSkullWheel) hit = loadImage(dir, t.skullDisabled);
-        const Catalogue::WheelTextures endless = Catalogue::ChooseWheelTextures(id, "InfiniteMode", nullptr);
+        const Catalogue::WheelTextures endless = Catalogue::ChooseWheelTextures(id, kInfiniteModeSceneName, nullptr);
         const auto second =
             loadImage(dir, id < Catalogue::kFirstSkullWheel ? endless.part : endless.skullNormal);
         cell.complete = centre && part && button && second && (id < Catalogue::kFirstSkullWheel || hit);

@@ -5,6 +5,7 @@
 #include "engine/render/Assets.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 #include "game/meta/Catalogue.h"
 #include "game/meta/PinLooks.h"
@@ -45,7 +46,7 @@ void PinMeshHandler::AssignPinMesh(int pinid) {
     // contact sheet does (a coloured pin is tinted over it later).
     if (head && head->material()) head->material()->setColor(art::headColour(int(headId)));
 
-    const bool inMainMenu = world.activeSceneName() == "MainMenuScene";
+    const bool inMainMenu = world.activeSceneName() == kMainMenuSceneName;
     const Catalogue::HeadPlacement place =
         Catalogue::PlaceHead(headId, world.find("Animatedpin(Clone)") != nullptr, inMainMenu);
     if (!place.placed || !head) return;

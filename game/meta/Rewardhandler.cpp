@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/core/Names.h"
 #include "game/play/GameManager.h"
 #include "game/screens/CameraZoom.h"
 #include "game/screens/IconTarget.h"
@@ -35,5 +36,5 @@ void Rewardhandler::CollectEvent() {
     gameObject().setActive(false);
     if (GameManager* gm = GameManager::Instance.get(); gm && gm->_GameScreens.LevelSuccess)
         gm->_GameScreens.LevelSuccess->setActive(true);
-    if (GameObject* box = world.find("TreasureBox(Clone)")) world.destroy(*box);
+    if (GameObject* box = world.find(kTreasureBoxCloneName)) world.destroy(*box);
 }

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Random.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/IconTarget.h"
@@ -51,7 +52,7 @@ void TreasureItemHandler::onEnable() {
 void TreasureItemHandler::start() {
     if (pw::Transform* box = transform().parent())
         if (auto* animator = box->gameObject().getComponent<pw::Animator>()) animator->setTrigger("TreasureOpen");
-    if (GameObject* icon = World::current().find("DiamondIcon")) _DiamondHolder = pw::Handle<GameObject>(icon);
+    if (GameObject* icon = World::current().find(kDiamondIconName)) _DiamondHolder = pw::Handle<GameObject>(icon);
     startSequence(TreasureAnim(0.15f));
 }
 
@@ -107,7 +108,7 @@ void TreasureItemHandler::AnimateDiamond() {
 void TreasureItemHandler::update() {
     if (!_CanMovetoDiamondHolder) return;
     const glm::vec3 at = transform().position();
-    const std::optional<glm::vec3> counter = iconPointNear("DiamondIcon", at);
+    const std::optional<glm::vec3> counter = iconPointNear(kDiamondIconName, at);
     if (counter && glm::distance(*counter, at) > kOnCounter) {
         const float dt = pw::Time::deltaTime();
         transform().setLocalScale(glm::mix(transform().localScale(), glm::vec3(kFlightScale), 10 * dt));

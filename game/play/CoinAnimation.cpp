@@ -2,6 +2,7 @@
 
 #include "engine/time/Random.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/IconTarget.h"
 
@@ -18,7 +19,7 @@ constexpr float kOnIcon = 1e-4f;
 }  // namespace
 
 void CoinAnimation::start() {
-    if (pw::GameObject* icon = pw::World::current().find("CoinIcon")) CoinHolder = pw::Handle<pw::GameObject>(icon);
+    if (pw::GameObject* icon = pw::World::current().find(kCoinIconName)) CoinHolder = pw::Handle<pw::GameObject>(icon);
 }
 
 pw::Sequence CoinAnimation::AnimateCoin() {
@@ -40,7 +41,7 @@ pw::Sequence CoinAnimation::AnimateCoin() {
 void CoinAnimation::update() {
     if (!_CanAnimate || counted_) return;
     const glm::vec3 at = transform().position();
-    const std::optional<glm::vec3> icon = iconPointNear("CoinIcon", at);
+    const std::optional<glm::vec3> icon = iconPointNear(kCoinIconName, at);
     // On the icon within rounding: its point is worked out anew each frame.
     if (icon && glm::distance(*icon, at) > kOnIcon) {
         transform().setPosition(moveTowards(at, *icon, kFlightSpeed * pw::Time::deltaTime()));

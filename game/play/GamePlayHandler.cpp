@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
 #include "game/play/Levelhandler.h"
@@ -25,7 +26,6 @@ using pw::World;
 
 namespace {
 
-constexpr const char* kMainMenuScene = "MainMenuScene";
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
@@ -298,9 +298,9 @@ void GamePlayHandler::update() {
 
 void GamePlayHandler::OnSelectedEvent(GameObject& Item) {
     if (Item.name() != "Back") return;
-    if (!World::current().hasScene(kMainMenuScene)) {
+    if (!World::current().hasScene(kMainMenuSceneName)) {
         // Leaving would end the attempt with nowhere to go: stay, as if not pressed.
-        pw::log::error("the main menu cannot be shown: no scene \"{}\" is registered", kMainMenuScene);
+        pw::log::error("the main menu cannot be shown: no scene \"{}\" is registered", kMainMenuSceneName);
         return;
     }
     PlayerHearts = 0;
@@ -312,7 +312,7 @@ void GamePlayHandler::BackEvent() {
     SavedState::set(Keys::LastSelectedLevel, GameLevelState::currentLevel);
     GameLevelState::currentSubLevel = 0;
     GameLevelState::pinSubCount = 0;
-    World::current().loadScene(kMainMenuScene);
+    World::current().loadScene(kMainMenuSceneName);
 }
 
 void GamePlayHandler::describe(nlohmann::json& out) const {

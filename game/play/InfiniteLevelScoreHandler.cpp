@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 #include "game/play/InfiniteWheelHandler.h"
 #include "game/play/PartLooks.h"
@@ -43,8 +44,8 @@ void InfiniteLevelScoreHandler::UpdateHighScore(int _Score) {
 void InfiniteLevelScoreHandler::OnSelectedEvent(pw::GameObject& Item) {
     if (Item.name() != "Back") return;
     pw::World& world = pw::World::current();
-    if (world.hasScene("MainMenuScene"))
-        world.loadScene("MainMenuScene");
+    if (world.hasScene(kMainMenuSceneName))
+        world.loadScene(kMainMenuSceneName);
     else
         pw::log::error("the main menu cannot be shown: no scene \"MainMenuScene\" is registered");
 }

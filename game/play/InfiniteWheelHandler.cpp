@@ -6,6 +6,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
 #include "game/play/InfiniteModePinAnimation.h"
@@ -107,7 +108,7 @@ void InfiniteWheelHandler::IdleRotation() {
 GameObject* InfiniteWheelHandler::waitingPin() const {
     GameObject* pin = TempPin.get();
     if (!pin || !pin->transform().parent()) return nullptr;
-    return pin->transform().parent()->gameObject().name() == "GenerationPoint" ? pin : nullptr;
+    return pin->transform().parent()->gameObject().name() == kGenerationPointName ? pin : nullptr;
 }
 
 void InfiniteWheelHandler::PinGeneration() {

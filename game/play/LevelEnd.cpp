@@ -9,6 +9,7 @@
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelProgress.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 #include "game/core/WheelTemplates.h"
 #include "game/play/GameManager.h"
@@ -84,7 +85,7 @@ void Levelhandler::LevelSuccess() {
 pw::Sequence Levelhandler::CameraZoom() {
     World& world = World::current();
     if (_levelData.IsWheelStacked) {
-        for (GameObject* part : world.findAllWithTag("RingPart")) removeColliders(*part);
+        for (GameObject* part : world.findAllWithTag(kRingPartTag)) removeColliders(*part);
         for (const ObjectRef& stacked : _StackWheels) {
             if (!stacked) continue;
             stacked->transform().setParent(nullptr, true);
@@ -138,20 +139,20 @@ void Levelhandler::MoveWheelparts() {
         if (GamePlayHandler* hud = GamePlayHandler::Instance.get())
             for (int i = 0; i < GameLevelState::currentSubLevel && i < int(hud->_StageIndicators.size()); ++i)
                 pw::setObjectColor(hud->_StageIndicators[size_t(i)].get(), kGreen);
-    for (GameObject* pin : world.findAllWithTag("pin")) world.destroy(*pin);
+    for (GameObject* pin : world.findAllWithTag(kPinTag)) world.destroy(*pin);
     const int kind = wheelKind();
     if (!_levelData.IsWheelStacked && kind < kFirstRemovingKind) WheelPartsFallFdown();
     if (kind < kFirstRemovingKind)
         ObstaclesFallDown();
     else  // a removing wheel drops nothing, but its obstacle rings go with it
-        for (GameObject* creator : world.findAllWithTag("ObstaclesCreator")) world.destroy(*creator);
+        for (GameObject* creator : world.findAllWithTag(kObstaclesCreatorTag)) world.destroy(*creator);
 }
 
 void Levelhandler::WheelPartsFallFdown() {
     World& world = World::current();
     if (SavedState::get(Keys::VibrationEnabled) == 0) pw::vibrate();
     const bool hitCount = GameLevelState::wheelProprties && GameLevelState::wheelProprties->PinHitCount > 0;
-    for (GameObject* part : world.findAllWithTag("RingPart")) {
+    for (GameObject* part : world.findAllWithTag(kRingPartTag)) {
         removeColliders(*part);
         pw::Transform* groupTransform = part->transform().parent();
         if (!groupTransform) continue;
@@ -175,7 +176,7 @@ void Levelhandler::WheelPartsFallFdown() {
 void Levelhandler::ObstaclesFallDown() {
     World& world = World::current();
     std::set<GameObject*> moved;
-    for (GameObject* obstacle : world.findAllWithTag("RingPartObstacle")) {
+    for (GameObject* obstacle : world.findAllWithTag(kRingPartObstacleTag)) {
         pw::Transform* parentTransform = obstacle->transform().parent();
         if (!parentTransform) continue;
         GameObject& parent = parentTransform->gameObject();
@@ -186,5 +187,5 @@ void Levelhandler::ObstaclesFallDown() {
         body.freezeAllRotation();
         body.addForce(parent.transform().forward() * 200.f, pw::ForceMode::Force);
     }
-    for (GameObject* creator : world.findAllWithTag("ObstaclesCreator")) world.destroy(*creator);
+    for (GameObject* creator : world.findAllWithTag(kObstaclesCreatorTag)) world.destroy(*creator);
 }

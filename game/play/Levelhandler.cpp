@@ -9,6 +9,7 @@
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelProgress.h"
+#include "game/core/Names.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
 #include "game/core/WheelTemplates.h"
@@ -209,7 +210,7 @@ void Levelhandler::WheelGeneration() {
 GameObject* Levelhandler::waitingPin() const {
     GameObject* pin = _Temppin.get();
     if (!pin || !pin->transform().parent()) return nullptr;
-    return pin->transform().parent()->gameObject().name() == "GenerationPoint" ? pin : nullptr;
+    return pin->transform().parent()->gameObject().name() == kGenerationPointName ? pin : nullptr;
 }
 
 void Levelhandler::PinGeneration() {
@@ -261,7 +262,7 @@ pw::Sequence Levelhandler::AutoHit() {
     // the power-up would never place another.
     const GameManager* gm = GameManager::Instance.get();
     const GameObject* launch = gm ? gm->PinGenerationPOint.get() : nullptr;
-    for (GameObject* pin : world.findAllWithTag("pin")) {
+    for (GameObject* pin : world.findAllWithTag(kPinTag)) {
         if (launch && pin->transform().parent() == &launch->transform()) continue;
         for (pw::Collider* c : pin->getComponentsInChildren<pw::Collider>(true)) world.destroyImmediate(*c);
     }

@@ -4,6 +4,7 @@
 #include "engine/time/Random.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameLevelState.h"
+#include "game/core/Names.h"
 #include "game/play/GameManager.h"
 #include "game/play/Levelhandler.h"
 
@@ -146,7 +147,7 @@ ObstacleController::RingState ObstacleController::ringState() const {
     std::vector<pw::Transform*> order;
     auto collect = [&](auto&& self, const pw::Transform& t) -> void {
         for (pw::Transform* c : t.children()) {
-            if (c->gameObject().compareTag("RingPartObstacle")) order.push_back(c);
+            if (c->gameObject().compareTag(kRingPartObstacleTag)) order.push_back(c);
             self(self, *c);
         }
     };

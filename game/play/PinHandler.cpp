@@ -9,12 +9,14 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 #include "game/core/WheelTemplates.h"
 #include "game/meta/PinMeshHandler.h"
 #include "game/play/CoinAnimation.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
+#include "game/play/HitRules.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
@@ -32,20 +34,9 @@ using pw::World;
 
 namespace {
 
-bool powerUpRunning() {
-    Levelhandler* lh = Levelhandler::_Instance.get();
-    return lh && lh->_hasPowerupEnabled;
-}
+using HitRules::powerUpRunning;
 
-const WheelProprties& definition() {
-    static const WheelProprties none;
-    return GameLevelState::wheelProprties ? *GameLevelState::wheelProprties : none;
-}
-
-bool isFreePart(const GameObject& object) {
-    const RingPart* ring = object.getComponent<RingPart>();
-    return object.compareTag("RingPart") && ring && !ring->_HasCollided;
-}
+const WheelProprties& definition() { return HitRules::currentWheel(); }
 
 void sendIndicatorAway(GameObject* indicator) {
     if (!indicator || indicator->transform().childCount() < 2) return;
@@ -121,7 +112,7 @@ void PinHandler::onContact(const pw::Contact& contact) {
     if (_Collided) return;
     _Collided = true;
     // Endless mode judges its pins by its own wheel.
-    if (World::current().activeSceneName() == "InfiniteMode") {
+    if (World::current().activeSceneName() == kInfiniteModeSceneName) {
         InfiniteWheelCollison(contact);
         return;
     }
@@ -134,28 +125,19 @@ void PinHandler::onContact(const pw::Contact& contact) {
         PinHitCountCollision(contact);
 }
 
+// The three rules differ only in what takes a pin (HitRules) and in which
+// landing follows.
 void PinHandler::NormalPinCollison(const pw::Contact& c) {
-    if (c.other && isFreePart(*c.other))
+    if (c.other && HitRules::takesPin(*c.other, gameObject(), definition()))
         OnCollisionHit(c);
     else
         startSequence(GameOver(c));
 }
 
-void PinHandler::ColoredpinCollision(const pw::Contact& c) {
-    GameObject* part = c.other.get();
-    if (part && isFreePart(*part) && transform().childCount() > 0) {
-        const glm::vec4 pinColour = PartLooks::colourOf(transform().child(0)->gameObject());
-        const bool sameColour = PartLooks::sameColour(PartLooks::colourOf(*part), pinColour);
-        if (sameColour || GetChildWithName(*part, "CoinHolder/PowerObj(Clone)")) {
-            OnCollisionHit(c);
-            return;
-        }
-    }
-    startSequence(GameOver(c));
-}
+void PinHandler::ColoredpinCollision(const pw::Contact& c) { NormalPinCollison(c); }
 
 void PinHandler::PinHitCountCollision(const pw::Contact& c) {
-    if (c.other && c.other->compareTag("RingPart"))
+    if (c.other && HitRules::takesPin(*c.other, gameObject(), definition()))
         OnPinHitCollision(c);
     else
         startSequence(GameOver(c));
@@ -167,7 +149,6 @@ void PinHandler::OnCollisionHit(const pw::Contact& c) {
     World& world = World::current();
     GameObject& part = *c.other;
     pw::Handle<GameObject> partRef(&part);
-    GameManager* gm = GameManager::Instance.get();
     GamePlayHandler* hud = GamePlayHandler::Instance.get();
     Levelhandler* lh = Levelhandler::_Instance.get();
     const WheelProprties& def = definition();
@@ -175,14 +156,8 @@ void PinHandler::OnCollisionHit(const pw::Contact& c) {
 
     if (lh) ++lh->PinCount;
     removeLook();
-    transform().setParent(&part.transform(), true);
     if (hud && !powerUp) hud->Addscore(hud->ScoreMultiplier);
-    glm::vec3 local = transform().localPosition();
-    transform().setLocalPosition({local.x, 0, local.z});
-    seatTipOnRim(transform(), part);
-    if (def.hasObstacles()) HalveAboutTip(transform());
-    if (gm && gm->pinhitBlue)
-        world.instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
+    stickInto(part, c);
     if (auto* ring = part.getComponent<RingPart>()) ring->_HasCollided = true;
 
     WheelController* hitWheel = part.getComponentInParent<WheelController>();
@@ -232,12 +207,23 @@ void PinHandler::OnCollisionHit(const pw::Contact& c) {
             world.destroy(group->child(0)->gameObject());
 }
 
+void PinHandler::stickInto(GameObject& part, const pw::Contact& c) {
+    transform().setParent(&part.transform(), true);
+    glm::vec3 local = transform().localPosition();
+    transform().setLocalPosition({local.x, 0, local.z});
+    seatTipOnRim(transform(), part);
+    if (definition().hasObstacles()) HalveAboutTip(transform());
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->pinhitBlue)
+        World::current().instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
+}
+
 void PinHandler::removeLook() {
     if (auto* look = getComponent<PinMeshHandler>()) World::current().destroyImmediate(*look);
 }
 
 void PinHandler::collectPickup(GameObject& part) {
-    if (GameObject* coin = GetChildWithName(part, "CoinHolder/CoinObj(Clone)")) {
+    if (GameObject* coin = GetChildWithName(part, kCoinPath)) {
         playClip(1);
         coin->transform().setParent(nullptr, true);
         // The coin carries its own flight, so clearing the wheel (which removes
@@ -246,7 +232,7 @@ void PinHandler::collectPickup(GameObject& part) {
             flight->startSequence(flight->AnimateCoin());
         else
             World::current().destroy(*coin);
-    } else if (GameObject* power = GetChildWithName(part, "CoinHolder/PowerObj(Clone)")) {
+    } else if (GameObject* power = GetChildWithName(part, kPowerUpPath)) {
         World::current().destroy(*power);
         if (Levelhandler* lh = Levelhandler::_Instance.get()) startSequence(lh->AutoHit());
     } else {
@@ -298,7 +284,6 @@ void PinHandler::WheelCleared() {
 void PinHandler::OnPinHitCollision(const pw::Contact& c) {
     World& world = World::current();
     GameObject& part = *c.other;
-    GameManager* gm = GameManager::Instance.get();
     GamePlayHandler* hud = GamePlayHandler::Instance.get();
     Levelhandler* lh = Levelhandler::_Instance.get();
     WheelController* wheel = WheelController::Instance.get();
@@ -310,16 +295,10 @@ void PinHandler::OnPinHitCollision(const pw::Contact& c) {
         if (wheel) wheel->HitAnimation();
         if (hud) hud->Addscore(hud->ScoreMultiplier);
     }
-    transform().setParent(&part.transform(), true);
-    glm::vec3 local = transform().localPosition();
-    transform().setLocalPosition({local.x, 0, local.z});
-    seatTipOnRim(transform(), part);
-    if (gm && gm->pinhitBlue)
-        world.instantiate(*gm->pinhitBlue, c.point, glm::quat(1, 0, 0, 0), &part.transform());
+    stickInto(part, c);
     removeLook();
     if (auto* ratio = getComponent<AspectRatioHandler>()) world.destroyImmediate(*ratio);
     collectPickup(part);
-    if (def.hasObstacles()) HalveAboutTip(transform());
     if (!wheel) return;
     ++wheel->_WheelPinHitCount;
     showHits(wheel->_WheelPinHitCount);

@@ -75,6 +75,10 @@ class PinHandler : public pw::Behaviour<PinHandler>, private pw::RunState<PinHan
     void NextWheelGeneration();
     void WheelCleared();
     void collectPickup(pw::GameObject& part);
+    /// Fixes the pin in the struck part: a child of it, pulled into its
+    /// plane, its tip on the rim (at half size beside obstacles), with the
+    /// hit effect at the contact point.
+    void stickInto(pw::GameObject& part, const pw::Contact& c);
     /// The pin look's dresser is done once the pin is thrown.
     void removeLook();
     pw::Sequence GameOver(pw::Contact collision);

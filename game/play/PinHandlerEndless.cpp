@@ -3,6 +3,7 @@
 // the turning wheel in order of its angle, advances the colour queue, runs
 // the matching rule and places the next pin. The first failure offers the
 // revive, a failure after it ends the run.
+#include "game/core/Names.h"
 #include "game/play/PinHandler.h"
 
 #include "engine/physics/RigidBody.h"
@@ -39,9 +40,9 @@ bool ringedByObstacles() {
 void PinHandler::InfiniteWheelCollison(const pw::Contact& c) {
     playClip(2);
     GameObject* other = c.other.get();
-    if (other && other->compareTag("RingPart"))
+    if (other && other->compareTag(kRingPartTag))
         InfiniteWheelCollision(c);
-    else if (other && (other->compareTag("pin") || other->compareTag("RingPartObstacle")))
+    else if (other && (other->compareTag(kPinTag) || other->compareTag(kRingPartObstacleTag)))
         startSequence(InfiniteModeGameOver(c));
     else
         startSequence(ClearStrayPin());

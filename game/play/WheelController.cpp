@@ -8,9 +8,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameLevelState.h"
+#include "game/core/Names.h"
 #include "game/meta/Catalogue.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
+#include "game/play/HitRules.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/PartLooks.h"
 #include "game/play/PinHandler.h"
@@ -26,15 +28,8 @@ using pw::World;
 
 namespace {
 
-const WheelProprties& definition() {
-    static const WheelProprties none;
-    return GameLevelState::wheelProprties ? *GameLevelState::wheelProprties : none;
-}
-
-bool powerUpRunning() {
-    Levelhandler* lh = Levelhandler::_Instance.get();
-    return lh && lh->_hasPowerupEnabled;
-}
+const WheelProprties& definition() { return HitRules::currentWheel(); }
+using HitRules::powerUpRunning;
 
 void removeRef(std::vector<WheelController::ObjectRef>& list, const GameObject* object) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& h) { return h.get() == object; });
@@ -150,12 +145,12 @@ void WheelController::WheelswithPins() {
         GameObject* part = UnallocatedParts[size_t(k)].get();
         if (!part || !part->transform().parent()) continue;
         GameObject& group = part->transform().parent()->gameObject();
-        pw::Transform* holder = group.transform().find("PinHolder");
+        pw::Transform* holder = group.transform().find(kPinHolderName);
         GameObject& pin = World::current().instantiate(*gm->pin, holder ? holder : &group.transform());
         pin.transform().setLocalPosition({0, 0, 0});
         pin.transform().setLocalRotation({1, 0, 0, 0});
         if (def.hasObstacles()) PinHandler::HalveAboutTip(pin.transform());
-        if (def.PinHitCount <= 0 && World::current().activeSceneName() != "InfiniteMode")
+        if (def.PinHitCount <= 0 && World::current().activeSceneName() != kInfiniteModeSceneName)
             PartLooks::setLook(*part, PartLooks::resting(true));
         if (auto* ring = part->getComponent<RingPart>()) ring->_HasCollided = true;
         if (auto* handler = pin.getComponent<PinHandler>()) World::current().destroyImmediate(*handler);

@@ -3,6 +3,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Random.h"
+#include "game/core/Names.h"
 #include "game/core/WheelTemplates.h"
 #include "game/play/GameManager.h"
 #include "game/play/PartLooks.h"
@@ -52,7 +53,7 @@ void WheelController::CoinsGeneration() {
     RandNumber.clear();
     CoinHolders.clear();
     for (const ObjectRef& part : _Parts) {
-        GameObject* holder = part ? GetChildWithName(*part, "CoinHolder") : nullptr;
+        GameObject* holder = part ? GetChildWithName(*part, kCoinHolderName) : nullptr;
         CoinHolders.push_back(ObjectRef(holder));
     }
     GameManager* gm = GameManager::Instance.get();
@@ -107,6 +108,6 @@ void WheelController::ChangePositionOfPowerUp() {
     if (gm && gm->PowerUpMat)
         if (auto* r = powerup->getComponent<pw::MeshRenderer>()) r->setMaterial(gm->PowerUpMat);
     GameObject* part = UnallocatedParts[size_t(pw::Random::range(0, int(UnallocatedParts.size())))].get();
-    GameObject* holder = part ? GetChildWithName(*part, "CoinHolder") : nullptr;
+    GameObject* holder = part ? GetChildWithName(*part, kCoinHolderName) : nullptr;
     if (holder) place(*powerup, holder->transform(), {0, 0, 0.05f});
 }

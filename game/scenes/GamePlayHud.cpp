@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Names.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/pinIndicator.h"
 #include "game/play/GameManager.h"
@@ -201,8 +202,8 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hud.HeartsNormal = &hearts;
 
     // Top right: coins and diamonds; their icons are where collected coins and diamonds fly.
-    hud.CoinsText = &counter(world, root, "CoinsPanel", "UI/Coin", "CoinIcon", -60, 0);
-    hud.DiamondsText = &counter(world, root, "DiamondsPanel", "UI/Diamond", "DiamondIcon", -134, 0.05f);
+    hud.CoinsText = &counter(world, root, "CoinsPanel", "UI/Coin", kCoinIconName, -60, 0);
+    hud.DiamondsText = &counter(world, root, "DiamondsPanel", "UI/Diamond", kDiamondIconName, -134, 0.05f);
 
     // Bottom left: the pins still to throw or the hits made; slides away when the level is won.
     GameObject& pins = ui::createElement(world, "PinsHolder", root, kBottomLeft, {58, 430}, {96, 700});

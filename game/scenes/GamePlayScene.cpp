@@ -2,6 +2,7 @@
 
 #include "engine/object/World.h"
 #include "engine/render/Assets.h"
+#include "game/core/Names.h"
 #include "game/meta/Catalogue.h"
 #include "game/play/GameManager.h"
 #include "game/play/Levelhandler.h"
@@ -33,7 +34,7 @@ void buildGamePlayScene(pw::World& world) {
 
     pw::GameObject& ringHolder = world.createObject("RingHolder");
     gm.RingHolder = pw::Handle<pw::GameObject>(&ringHolder);
-    pw::GameObject& launch = world.createObject("GenerationPoint");
+    pw::GameObject& launch = world.createObject(kGenerationPointName);
     launch.transform().setPosition(kLaunchPoint);
     gm.PinGenerationPOint = pw::Handle<pw::GameObject>(&launch);
 

@@ -14,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DefinitionFiles.h"
 #include "game/core/LevelCheck.h"
+#include "game/core/Names.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/pinIndicator.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
@@ -87,7 +88,7 @@ GameObject& buildEndlessWheel(World& world, const char* name, bool skull) {
     for (int i = 0; i < kEndlessParts; ++i) {
         GameObject& group = world.createObject(std::to_string(i + 1), &wheel.transform());
         GameObject& part = world.createObject("RingPart", &group.transform());
-        part.setTag("RingPart");
+        part.setTag(kRingPartTag);
         part.addComponent<RingPart>();
         // The sector itself strikes: its hull follows the rim, so a pin stops on the round edge.
         const pw::MeshData sector =
@@ -174,7 +175,7 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
 void buildInfiniteModeScene(World& world) {
     buildPlayCamera(world);
 
-    GameObject& launch = world.createObject("GenerationPoint");
+    GameObject& launch = world.createObject(kGenerationPointName);
     launch.transform().setPosition(kLaunchPoint);
 
     GameObject& pin = buildPinTemplate(world);

@@ -5,10 +5,10 @@
 // selected look), the endless pin and queue indicator templates, the score
 // display with its best score, hint and "Back", and the revive and failed
 // screens.
+#include "game/core/Names.h"
+
 namespace pw {
 class World;
 }
-
-inline constexpr const char* kInfiniteModeSceneName = "InfiniteMode";
 
 void buildInfiniteModeScene(pw::World& world);

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Names.h"
 #include "game/core/WheelTemplates.h"
 #include "game/play/OstacleCreator.h"
 #include "game/screens/CircularLineRenderer.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kObstacleTag = "RingPartObstacle";
+constexpr const char* kObstacleTag = kRingPartObstacleTag;
 constexpr float kBodyHeight = 0.3f;
 constexpr float kInnerDistance = OstacleCreator::kInnerPathRadius;
 constexpr float kOrbDistance = 2.3f;
@@ -104,7 +105,7 @@ pw::GameObject& pathIndicator(pw::World& world) {
 
 pw::GameObject& buildObstacleCreatorTemplate(pw::World& world) {
     pw::GameObject& creator = world.createTemplate("ObstaclesCreator");
-    creator.setTag("ObstaclesCreator");
+    creator.setTag(kObstaclesCreatorTag);
     creator.transform().setLocalScale(glm::vec3(kObstacleCreatorScale));
     auto& c = creator.addComponent<OstacleCreator>();
     pw::GameObject* kinds[] = {&block(world), &orb(world), &twin(world), &spoke(world)};

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Names.h"
 #include "game/meta/PinMeshHandler.h"
 #include "game/play/PinHandler.h"
 #include "game/scenes/PlayTemplates.h"
@@ -36,7 +37,7 @@ void addPinLook(pw::World& world, pw::GameObject& pin) {
 
 pw::GameObject& buildPinTemplate(pw::World& world) {
     pw::GameObject& pin = world.createTemplate("Pin");
-    pin.setTag("pin");
+    pin.setTag(kPinTag);
     pin.addComponent<pw::BoxCollider>(glm::vec3(kPinWidth, kPinWidth, kPinLength));
     auto& body = pin.addComponent<pw::RigidBody>();
     body.mass = 1;

@@ -15,7 +15,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/screens/FpsDisplay.h"
-#include "game/screens/SceneNames.h"
+#include "game/core/Names.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/SampleScene.h"

@@ -6,6 +6,7 @@
 // Each ring part is drawn as its sector of the ring, its uvs laid over the
 // whole wheel so that the look's part texture reads as one wheel; it strikes
 // as a box whose outer face spans the sector, which is what the bot aims at.
+#include "game/core/Names.h"
 #include "game/core/WheelTemplates.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -125,17 +126,17 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
         group.transform().setLocalEulerAngles({0, float(i) * 360.f / float(n), 0});
 
         pw::GameObject& part = world.createObject("RingPart", &group.transform());
-        part.setTag("RingPart");
+        part.setTag(kRingPartTag);
         part.transform().setLocalPosition({0, 0, kPartInnerRadius + radialDepth / 2});
         part.addComponent<RingPart>();
         part.addComponent<pw::MeshRenderer>(partSectorMesh(i, n), PartLooks::shared(look));
         part.addComponent<pw::BoxCollider>(partSize);
-        pw::GameObject& coinHolder = world.createObject("CoinHolder", &part.transform());
+        pw::GameObject& coinHolder = world.createObject(kCoinHolderName, &part.transform());
         coinHolder.transform().setLocalPosition({0, kPartHeight / 2 + 0.03f, 0});
         controller._Parts.emplace_back(&part);
 
         // A pre-placed pin points at the centre with its tip on the outer face.
-        pw::GameObject& pinHolder = world.createObject("PinHolder", &group.transform());
+        pw::GameObject& pinHolder = world.createObject(kPinHolderName, &group.transform());
         pinHolder.transform().setLocalPosition({0, 0, kPartOuterRadius + kPinLength / 2 - 0.02f});
         pinHolder.transform().setLocalEulerAngles({0, 180, 0});
     }

@@ -1,6 +1,7 @@
 #include "game/screens/CameraZoom.h"
 
 #include "engine/render/Animator.h"
+#include "game/core/Names.h"
 #include "game/meta/TreasureBoxAnimator.h"
 #include "game/play/WheelController.h"
 
@@ -8,7 +9,7 @@
 
 void CameraZoom::update() {
     if (!_CanZoom) return;
-    if (pw::GameObject* box = pw::World::current().find("TreasureBox(Clone)"))
+    if (pw::GameObject* box = pw::World::current().find(kTreasureBoxCloneName))
         movetowardstarget(box->transform());
 }
 

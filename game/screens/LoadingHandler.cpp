@@ -4,7 +4,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
-#include "game/screens/SceneNames.h"
+#include "game/core/Names.h"
 
 #include <algorithm>
 

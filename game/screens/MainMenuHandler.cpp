@@ -13,7 +13,7 @@
 #include "game/scenes/InfiniteModeScene.h"
 #include "game/screens/ItweenTransistion.h"
 #include "game/screens/MainMenuManager.h"
-#include "game/screens/SceneNames.h"
+#include "game/core/Names.h"
 
 #include <string>
 
