@@ -18,7 +18,10 @@ function(pinwheel_test_folder dir)
     endif()
     target_link_libraries(${name} PRIVATE ${lib} GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    # NO_PRETTY_VALUES: a case is named by its suite's name generator alone,
+    # never by a printout of its value, so names stay the same build to build.
     gtest_discover_tests(${name}
+      NO_PRETTY_VALUES
       WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
       PROPERTIES ENVIRONMENT
         "PINWHEEL_ASSETS=${PROJECT_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy"

@@ -90,7 +90,7 @@ void LayoutGroup::apply() {
 
         // The child's (scaled) box in this element's local space; the main
         // axis runs left to right or top to bottom.
-        glm::vec2 boxMin;
+        glm::vec2 boxMin{0};
         const float withinSlot = (slot - size[main]) * alongAlign;
         if (main == 0)
             boxMin.x = inner.min.x + offset + withinSlot;

@@ -17,6 +17,7 @@
 #include "game/play/WheelController.h"
 #include "game/screens/ItweenTransistion.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -84,7 +85,7 @@ void GamePlayHandler::Addscore(int _score) {
         GameObject& popup = world.instantiate(*Addscoreobj, score->transform().parent());
         popup.transform().setLocalPosition({-5, -100, 0});
         popup.transform().setLocalScale(glm::vec3(1));
-        setText(popup.getComponent<pw::ui::Text>(), "+" + std::to_string(ScoreMultiplier));
+        setText(popup.getComponent<pw::ui::Text>(), fmt::format("+{}", ScoreMultiplier));
         pw::tweens().moveTo(&popup, pw::TweenAxis::Y, 0.f, 1.f).ease(pw::Ease::linear);
         pw::tweens().alphaTo(&popup, 0.f, 0.5f);
     }

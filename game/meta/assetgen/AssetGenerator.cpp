@@ -24,7 +24,9 @@ void AssetSink::wav(const std::string& pathWithoutExtension, const std::vector<i
         b.push_back(uint8_t(v));
         b.push_back(uint8_t(v >> 8));
     };
-    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&b](const char* t) {
+        for (int k = 0; k < 4; ++k) b.push_back(uint8_t(t[k]));
+    };
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     tag("RIFF");
     u32(36 + dataBytes);

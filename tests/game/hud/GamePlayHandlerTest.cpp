@@ -226,7 +226,8 @@ TEST_P(TutorialHint, ShowsOnlyUntilThePlayerHasThrown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hint, TutorialHint,
-                         ::testing::Values(TutorialCase{0, true}, TutorialCase{1, false}));
+                         ::testing::Values(TutorialCase{0, true}, TutorialCase{1, false}),
+                         [](const auto& info) { return info.param.hintShown ? "NotYetThrown" : "AlreadyThrown"; });
 
 TEST_F(HudTest, AHitCountWheelShowsItsHitCounter) {
     GamePlayHandler& hud = buildHud();
@@ -367,7 +368,11 @@ TEST_P(Stages, OneLessThanTheWheelsWithTheClearedOnesGreen) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Stages,
                          ::testing::Values(StageCase{1, 0, 0, 0}, StageCase{4, 0, 3, 0},
-                                           StageCase{4, 2, 3, 2}, StageCase{6, 1, 5, 1}));
+                                           StageCase{4, 2, 3, 2}, StageCase{6, 1, 5, 1}),
+                         [](const auto& info) {
+                             return "Of" + std::to_string(info.param.subLevels) + "At" +
+                                    std::to_string(info.param.currentSubLevel);
+                         });
 
 // ---- Level advance -------------------------------------------------------------
 
