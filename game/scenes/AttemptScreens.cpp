@@ -18,7 +18,8 @@ namespace {
 
 /// Pop-ups sit over the play's display and its effects.
 constexpr int kPopUpOrder = 20;
-constexpr glm::vec2 kCard{592, 760};
+/// Fits a landscape window's 720 rows with room to spare.
+constexpr glm::vec2 kCard{592, 624};
 constexpr glm::vec2 kWideButton{464, kButtonHeight};
 
 GameObject& popUp(World& world, const std::string& name) {
@@ -36,7 +37,7 @@ void heading(World& world, GameObject& card, const std::string& text) {
 
 /// The countdown bar: a dark track with the fill the slider moves.
 ui::Slider& countdownBar(World& world, GameObject& parent, float seconds) {
-    GameObject& bar = ui::createElement(world, "Slider", parent, kTop, {0, -368}, {400, 24});
+    GameObject& bar = ui::createElement(world, "Slider", parent, kTop, {0, -304}, {400, 24});
     bar.addComponent<ui::Image>().setColor({kInk.r, kInk.g, kInk.b, 0.18f});
     GameObject& fill = ui::createElement(world, "Fill", bar, kCentre, {0, 0}, {0, 0});
     auto* rect = fill.getComponent<ui::RectTransform>();
@@ -60,13 +61,13 @@ AttemptScreens buildAttemptScreens(World& world, bool endless, const std::string
     GameObject& offer = panel(world, revive, "Panel", kCentre, {0, 0}, kCard);
     popIn(offer);
     heading(world, offer, "PLAY ON?");
-    label(world, offer, "Hint", "Watch a video to keep your run", kLabelSize, kInkSoft, kTop, {0, -168}, {520, 48});
+    label(world, offer, "Hint", "Watch a video to play on", kLabelSize, kInkSoft, kTop, {0, -152}, {520, 48});
     out.timerText = &label(world, offer, "TimerText", fmt::format("{} SEC", reviveSeconds), kTitleSize, kInk, kTop,
-                           {0, -272}, {400, 96});
+                           {0, -232}, {400, 88});
     out.slider = &countdownBar(world, offer, reviveSeconds);
-    button(world, offer, "WatchVideo", ButtonStyle::Primary, "REVIVE", "UI/Icons/Video", kBottom, {0, 216},
+    button(world, offer, "WatchVideo", ButtonStyle::Primary, "REVIVE", "UI/Icons/Video", kBottom, {0, 200},
            kWideButton);
-    button(world, offer, "Close", ButtonStyle::Secondary, "NO THANKS", "", kBottom, {0, 80}, kWideButton);
+    button(world, offer, "Close", ButtonStyle::Secondary, "NO THANKS", "", kBottom, {0, 72}, kWideButton);
     out.revive = &revive;
 
     GameObject& failed = popUp(world, failedName);
@@ -74,11 +75,11 @@ AttemptScreens buildAttemptScreens(World& world, bool endless, const std::string
     popIn(card);
     heading(world, card, endless ? "GAME OVER" : "LEVEL FAILED");
     if (endless) {
-        label(world, card, "ScoreLabel", "SCORE", kLabelSize, kInkSoft, kTop, {0, -168}, {400, 48});
-        out.score = &label(world, card, "Score", "0", kScoreSize, kInk, kTop, {0, -264}, {480, 128});
-        label(world, card, "BestLabel", "BEST", kLabelSize, kInkSoft, kTop, {-96, -376}, {160, 48},
+        label(world, card, "ScoreLabel", "SCORE", kLabelSize, kInkSoft, kTop, {0, -144}, {400, 48});
+        out.score = &label(world, card, "Score", "0", kScoreSize, kInk, kTop, {0, -224}, {480, 120});
+        label(world, card, "BestLabel", "BEST", kLabelSize, kInkSoft, kTop, {-88, -308}, {160, 48},
               ui::TextAnchor::MiddleRight);
-        out.best = &label(world, card, "Best", "0", kLabelSize, kInk, kTop, {40, -376}, {200, 48},
+        out.best = &label(world, card, "Best", "0", kLabelSize, kInk, kTop, {108, -308}, {200, 48},
                           ui::TextAnchor::MiddleLeft);
     } else {
         out.tryAgainText = &label(world, card, "TryAgainText", "Try Again !", kLabelSize, kInkSoft, kTop,
@@ -87,8 +88,8 @@ AttemptScreens buildAttemptScreens(World& world, bool endless, const std::string
         out.skipLevelButton = &button(world, card, "SkipLevel", ButtonStyle::Secondary, "SKIP LEVEL",
                                       "UI/Icons/Skip", kTop, {0, -264}, kWideButton);
     }
-    button(world, card, "Retry", ButtonStyle::Primary, "RETRY", "UI/Icons/Retry", kBottom, {0, 216}, kWideButton);
-    button(world, card, "Home", ButtonStyle::Secondary, "HOME", "UI/Icons/Home", kBottom, {0, 80}, kWideButton);
+    button(world, card, "Retry", ButtonStyle::Primary, "RETRY", "UI/Icons/Retry", kBottom, {0, 200}, kWideButton);
+    button(world, card, "Home", ButtonStyle::Secondary, "HOME", "UI/Icons/Home", kBottom, {0, 72}, kWideButton);
     out.failed = &failed;
     return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The real game app opened inside a test, on a chosen scene, at 360 × 640
+// The real game app opened inside a test, on a chosen scene, at 360 × 640 (or a size given)
 // under a fixed seed: headless, or drawn by SDL's offscreen driver. Tests
 // then run its World frame by frame with a fixed frame time.
 
@@ -13,9 +13,10 @@
 
 namespace pwtest {
 
-inline std::unique_ptr<pw::App> openApp(const std::string& scene, const std::string& dataDir, bool headless) {
-    std::vector<std::string> args = {"--scene",       scene,     "--data", dataDir,
-                                     "--window-size", "360x640", "--seed", "7"};
+inline std::unique_ptr<pw::App> openApp(const std::string& scene, const std::string& dataDir, bool headless,
+                                        const std::string& windowSize = "360x640") {
+    std::vector<std::string> args = {"--scene",       scene,      "--data", dataDir,
+                                     "--window-size", windowSize, "--seed", "7"};
     if (headless)
         args.push_back("--headless");
     else

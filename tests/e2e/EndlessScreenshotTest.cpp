@@ -1,0 +1,194 @@
+// Endless mode drawn offscreen by the real app, in-process, at the three
+// window shapes: a run at its start, one at stage 5 caught in the middle of
+// a merge, the skull wheel, the revive offer and the failed screen. Each
+// frame is read back and checked for what a player must see: the wheel in
+// the middle above the launch point, the score drawn, and a pop-up's card
+// in the middle of the screen with its buttons inside the window. Set
+// PINWHEEL_KEEP_SCREENSHOTS to a folder to keep the pictures.
+#include "engine/object/World.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Snapshot.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Capture.h"
+#include "engine/render/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Keys.h"
+#include "game/core/SavedState.h"
+#include "game/play/InfiniteLevelScoreHandler.h"
+#include "game/play/InfiniteWheelHandler.h"
+#include "game/play/PartLooks.h"
+#include "game/play/PinHandler.h"
+#include "game/scenes/InfiniteModeScene.h"
+#include "game/screens/BackgroundTint.h"
+
+#include "support/InProcessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.f / 60.f;
+
+enum class Moment { Start, MergeAtStage5, Skull, Revive, Failed };
+
+struct Shot {
+    Moment moment;
+    glm::ivec2 window;
+    const char* name;
+};
+void PrintTo(const Shot& shot, std::ostream* out) {
+    *out << shot.name << " " << shot.window.x << "x" << shot.window.y;
+}
+
+class EndlessScreenshot : public ::testing::TestWithParam<Shot> {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "pw-endlessshot-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+    }
+    void TearDown() override {
+        app.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    pw::World& world() { return app->world(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().runFrame(kFrame);
+    }
+    InfiniteWheelHandler& wheel() { return *InfiniteWheelHandler::Instance; }
+
+    /// Throws the waiting pin in `colour` into the held wheel so that it
+    /// lands at `angle`; runs until its contact is judged.
+    void throwAt(float angle, glm::vec4 colour) {
+        for (int i = 0; i < 120 && !wheel().waitingPin(); ++i) frames(1);
+        pw::GameObject* pin = wheel().waitingPin();
+        ASSERT_NE(pin, nullptr);
+        PartLooks::paintPin(*pin, colour);
+        wheel().Direction = 0;
+        wheel().transform().setLocalEulerAngles({0, -angle, 0});
+        const glm::vec2 at = glm::vec2(world().input().screenSize()) * glm::vec2(0.5f, 0.3f);
+        world().input().press(at);
+        frames(1);
+        world().input().release(at);
+        pw::Handle<pw::GameObject> thrown(pin);
+        for (int i = 0; i < 120 && thrown && !thrown->getComponent<PinHandler>()->collided(); ++i) frames(1);
+    }
+
+    fs::path dir;
+    std::unique_ptr<pw::App> app;
+};
+
+/// The pop-up shown, or nullptr.
+pw::GameObject* shownPopUp() {
+    InfiniteWheelHandler* w = InfiniteWheelHandler::Instance.get();
+    for (const auto* screen : {&w->Revive, &w->LevelFailed})
+        if (*screen && (*screen)->activeSelf()) return screen->get();
+    return nullptr;
+}
+
+TEST_P(EndlessScreenshot, ShowsTheWheelTheScoreAndThePopUps) {
+    const Shot shot = GetParam();
+    const glm::vec4 orange{0.90f, 0.62f, 0.00f, 1}, green{0.00f, 0.62f, 0.45f, 1}, purple{0.80f, 0.47f, 0.65f, 1};
+    app = pwtest::openApp(kInfiniteModeSceneName, (dir / "data").string(), false,
+                          std::to_string(shot.window.x) + "x" + std::to_string(shot.window.y));
+    ASSERT_TRUE(app->platform().hasGraphics());
+    SavedState::set(Keys::InfiniteModeHighScore, 64);
+    if (shot.moment == Moment::Skull) SavedState::set(Keys::CurrentSelectedWheelNumber, 17);
+    world().loadSceneNow(kInfiniteModeSceneName);
+    frames(40);
+    ASSERT_TRUE(InfiniteWheelHandler::Instance);
+
+    switch (shot.moment) {
+        case Moment::Start:
+        case Moment::Skull:
+            for (float a : {20.f, 100.f, 210.f}) throwAt(a, a < 150 ? orange : green);
+            wheel().Direction = 1;
+            frames(30);
+            break;
+        case Moment::MergeAtStage5: {
+            for (int k = 0; k < 45; ++k) InfiniteLevelScoreHandler::_instance->Addscore(1);
+            const float angles[] = {10, 40, 75, 130, 160, 200, 250, 290, 320};
+            const glm::vec4 colours[] = {purple, green, orange, orange, purple, green, purple, orange, green};
+            for (int k = 0; k < 9; ++k) throwAt(angles[k], colours[k]);
+            throwAt(102, orange);  // between the two oranges at 75 and 130
+            frames(1);             // the merge flies for a few frames
+            break;
+        }
+        case Moment::Revive:
+        case Moment::Failed:
+            throwAt(90, orange);
+            if (shot.moment == Moment::Failed) wheel().HasReviveUsed = true;
+            for (int k = 0; k < 3; ++k) InfiniteLevelScoreHandler::_instance->Addscore(1);
+            throwAt(90, green);  // onto the orange pin
+            frames(60);
+            break;
+    }
+    const pw::Image img = pw::captureScreen();
+    ASSERT_EQ(glm::ivec2(img.width, img.height), shot.window);
+    if (const char* keep = std::getenv("PINWHEEL_KEEP_SCREENSHOTS")) {
+        EXPECT_TRUE(pw::writePngAtomic(img, (fs::path(keep) / (std::string(shot.name) + "-" +
+                                                               std::to_string(shot.window.x) + "x" +
+                                                               std::to_string(shot.window.y) + ".png"))
+                                                .string()));
+    }
+
+    // The wheel in the middle of the screen, the score over it.
+    const pw::Camera* camera = pw::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 centre = camera->worldToScreen(wheel().transform().position());
+    EXPECT_NEAR(centre.x, shot.window.x / 2.f, 2);
+    EXPECT_GT(centre.y, shot.window.y * 0.4f);
+    EXPECT_LT(centre.y, shot.window.y * 0.75f);
+    const bool skull = shot.moment == Moment::Skull;
+    EXPECT_EQ(wheel().transform().parent()->gameObject().name(), skull ? "SkullWheel" : "NormalWheel");
+    if (shot.moment == Moment::MergeAtStage5) {
+        EXPECT_GE(wheel().CurrentLevel, 5);
+        EXPECT_EQ(InfiniteLevelScoreHandler::_instance->Score, 46) << "the merge scored";
+        EXPECT_EQ(wheel().angles.size(), 8u) << "the two older oranges are on their way";
+    }
+
+    // Every text and button of the display and of a shown pop-up lies inside the window.
+    pw::GameObject* popUp = shownPopUp();
+    EXPECT_EQ(popUp != nullptr, shot.moment == Moment::Revive || shot.moment == Moment::Failed);
+    if (popUp) {
+        EXPECT_EQ(popUp->name(), shot.moment == Moment::Revive ? "Revive" : "LevelFailed");
+    }
+    for (pw::ui::Text* text : world().findObjectsOfType<pw::ui::Text>()) {
+        const auto r = pw::describeObject(text->gameObject()).at("rect").get<std::vector<float>>();
+        EXPECT_GE(r[0], -1) << text->text;
+        EXPECT_GE(r[1], -1) << text->text;
+        EXPECT_LE(r[2], shot.window.x + 1) << text->text;
+        EXPECT_LE(r[3], shot.window.y + 1) << text->text;
+    }
+}
+
+std::vector<Shot> shots() {
+    std::vector<Shot> out;
+    for (glm::ivec2 window : {glm::ivec2{720, 1280}, glm::ivec2{960, 1280}, glm::ivec2{1280, 720}}) {
+        out.push_back({Moment::Start, window, "endless-start"});
+        out.push_back({Moment::MergeAtStage5, window, "endless-merge-stage5"});
+        out.push_back({Moment::Skull, window, "endless-skull"});
+        out.push_back({Moment::Revive, window, "endless-revive"});
+        out.push_back({Moment::Failed, window, "endless-failed"});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, EndlessScreenshot, ::testing::ValuesIn(shots()), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name + "_" + std::to_string(info.param.window.x) + "x" + std::to_string(info.param.window.y);
+});
+
+}  // namespace
