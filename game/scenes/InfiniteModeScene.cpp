@@ -187,6 +187,10 @@ void buildInfiniteModeScene(World& world) {
     GameObject& normal = buildEndlessWheel(world, "NormalWheel", false);
     GameObject& skull = buildEndlessWheel(world, "SkullWheel", true);
     const AttemptScreens screens = buildAttemptScreens(world, true, "LevelFailed", kReviveSeconds);
+    // The display's "Back" stays within reach over either screen: the way out of a run is never shut.
+    for (GameObject* screen : {screens.revive, screens.failed})
+        if (pw::Transform* dim = screen->transform().find("Dim"))
+            if (auto* image = dim->gameObject().getComponent<ui::Image>()) image->raycastTarget = false;
     auto wheelOf = [](GameObject& root) -> InfiniteWheelHandler& {
         return *root.transform().child(0)->gameObject().getComponent<InfiniteWheelHandler>();
     };

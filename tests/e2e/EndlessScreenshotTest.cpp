@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
@@ -162,6 +163,11 @@ TEST_P(EndlessScreenshot, ShowsTheWheelTheScoreAndThePopUps) {
     EXPECT_EQ(popUp != nullptr, shot.moment == Moment::Revive || shot.moment == Moment::Failed);
     if (popUp) {
         EXPECT_EQ(popUp->name(), shot.moment == Moment::Revive ? "Revive" : "LevelFailed");
+        // "Back" still takes a press over the pop-up.
+        pw::GameObject* back = world().find("InfiniteModeHud/Back");
+        ASSERT_NE(back, nullptr);
+        const glm::vec2 at = back->getComponent<pw::ui::RectTransform>()->screenPosition();
+        EXPECT_EQ(pw::ui::UiSystem::find()->hitTest(at), back);
     }
     for (pw::ui::Text* text : world().findObjectsOfType<pw::ui::Text>()) {
         const auto r = pw::describeObject(text->gameObject()).at("rect").get<std::vector<float>>();
