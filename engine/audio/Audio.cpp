@@ -25,6 +25,12 @@ std::unique_ptr<AudioDevice> chooseDevice(bool headless) {
 
 Audio::Audio(bool headless) : Audio(chooseDevice(headless)) {}
 
+Audio::Audio(bool headless, bool startMuted)
+    : Audio(startMuted && !headless ? std::make_unique<NullAudioDevice>() : chooseDevice(headless)) {
+    muted_ = startMuted;
+    openOnUnmute_ = startMuted && !headless;
+}
+
 Audio::Audio(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
     previous_ = currentAudio();
@@ -79,6 +85,20 @@ bool Audio::playing() const {
 void Audio::setMuted(bool muted) {
     muted_ = muted;
     if (muted_) device_->stop();
+    if (!muted_ && openOnUnmute_) {
+        openOnUnmute_ = false;
+        std::unique_ptr<AudioDevice> opened = chooseDevice(false);
+        // The clips decoded by the silent device go before it does.
+        for (auto& [path, clip] : clips_) clip->data_.reset();
+        device_ = std::move(opened);
+        log::info("sound: {} device", device_->name());
+        device_->setVolume(volume_);
+        for (auto& [path, clip] : clips_) {
+            std::string error;
+            clip->data_ = device_->load(path, error);
+            if (!clip->data_) log::warn("cannot read sound clip {}: {}", path, error);
+        }
+    }
 }
 
 void Audio::setVolume(float volume) {

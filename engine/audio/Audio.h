@@ -5,7 +5,8 @@
 //
 // The app makes one Audio at start-up; it picks its back end then: the SDL
 // mixer, or the silent null device when running headless or when no audio
-// device opens (logged). Game code reaches it as pw::audio().
+// device opens (logged); started muted, it opens the mixer only once sound
+// is unmuted. Game code reaches it as pw::audio().
 
 #include "engine/audio/AudioDevice.h"
 
@@ -35,6 +36,9 @@ class Audio {
     /// `headless`: use the silent device. Otherwise opens the SDL mixer and
     /// falls back to the silent device when it cannot.
     explicit Audio(bool headless);
+    /// With `startMuted` (and graphics) the SDL mixer is opened only when
+    /// sound is first unmuted: a muted run never touches the audio device.
+    Audio(bool headless, bool startMuted);
     /// Plays through the given device (tests).
     explicit Audio(std::unique_ptr<AudioDevice> device);
     ~Audio();
@@ -76,6 +80,7 @@ class Audio {
     bool muted_ = false;
     float volume_ = 1;
     bool registered_ = true;
+    bool openOnUnmute_ = false;  // silent until unmuted, then the SDL mixer
     Audio* previous_ = nullptr;
 };
 

@@ -22,7 +22,7 @@ namespace {
 // The sound device lives as long as the World, like the other services.
 class AudioService : public System {
 public:
-    explicit AudioService(bool headless) : audio_(headless) {}
+    AudioService(bool headless, bool muted) : audio_(headless, muted) {}
     ~AudioService() override { shutdownVibration(); }
     Audio& audio() { return audio_; }
 
@@ -57,8 +57,7 @@ void installSystems(World& world, const Settings& settings, Platform& platform) 
     world.addSystem(std::make_unique<ui::UiSystem>(world, platform.hasGraphics()));
     world.addSystem(std::make_unique<HttpClient>(
         HttpLimits{float(settings.httpTimeoutSeconds), size_t(settings.httpBodyLimit)}));
-    auto& sound = world.addSystem(std::make_unique<AudioService>(settings.headless));
-    sound.audio().setMuted(settings.mute);
+    world.addSystem(std::make_unique<AudioService>(settings.headless, settings.mute));
 
     // A script's "press NAME": the topmost active button of that name that
     // takes the press, as a real tap would.

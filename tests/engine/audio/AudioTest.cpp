@@ -223,6 +223,24 @@ TEST_F(SdlAudioTest, PlaysAGeneratedWavAndCutsItOff) {
     EXPECT_FALSE(audio.playing());
 }
 
+TEST_F(SdlAudioTest, StartedMutedOpensTheDeviceOnlyWhenUnmuted) {
+    pw::Audio audio(false, true);
+    EXPECT_EQ(audio.device().name(), "null") << "a muted start leaves the audio device alone";
+    const std::string tone = (dir / "tone.wav").string();
+    writeTone(tone, 2.f);
+    audio.load(tone);
+    audio.play(tone);
+    EXPECT_FALSE(audio.playing());
+
+    audio.setMuted(false);
+    if (audio.recorder()) GTEST_SKIP() << "no SDL audio device here";
+    EXPECT_NE(audio.device().name().find("SDL_mixer"), std::string::npos);
+    ASSERT_TRUE(audio.load(tone).loaded()) << "clips loaded while silent are decoded again";
+    audio.play(tone);
+    EXPECT_TRUE(audio.playing());
+    audio.stop();
+}
+
 TEST_F(SdlAudioTest, UnreadableClipsAreLoggedOnceByPath) {
     pw::Audio audio(false);
     if (audio.recorder()) GTEST_SKIP() << "no SDL audio device here";
