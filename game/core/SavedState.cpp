@@ -129,4 +129,8 @@ Together::Together() {
 
 Together::~Together() = default;
 
+void flush() {
+    if (pw::PrefStore* store = pw::Stores::current().prefs) store->flush();
+}
+
 }  // namespace SavedState

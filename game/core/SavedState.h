@@ -51,4 +51,7 @@ class Together {
     std::optional<pw::PrefStore::Transaction> held_;
 };
 
+/// Makes every write so far durable in the preference store.
+void flush();
+
 }  // namespace SavedState

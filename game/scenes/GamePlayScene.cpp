@@ -7,24 +7,13 @@
 #include "game/play/GameManager.h"
 #include "game/play/Levelhandler.h"
 #include "game/scenes/GamePlayHud.h"
+#include "game/scenes/LevelEndScreens.h"
 #include "game/scenes/ObstacleTemplates.h"
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/scenes/RewardTemplates.h"
 
-namespace {
-
 using namespace playscene;
-
-pw::GameObject& screen(pw::World& world, const char* name) {
-    // The screens get their content with their own behaviour; here they are
-    // the objects the play shows and hides.
-    pw::GameObject& s = world.createObject(name);
-    s.setActive(false);
-    return s;
-}
-
-}  // namespace
 
 void buildGamePlayScene(pw::World& world) {
     buildPlayCamera(world);
@@ -59,10 +48,10 @@ void buildGamePlayScene(pw::World& world) {
     gm.PowerUpMat = plain({1.f, 0.75f, 0.45f, 1});
     gm.PowerUpMat->setTexture(pw::Assets::texture("UI/PowerUp"));
 
-    gm._GameScreens.Revive = &screen(world, "Revive");
-    gm._GameScreens.Levelfailed = &screen(world, "Levelfailed");
-    gm._GameScreens.LevelSuccess = &screen(world, "LevelSuccess");
-    gm._GameScreens.Reward = &screen(world, "Reward");
+    gm._GameScreens.Revive = &buildReviveScreen(world);
+    gm._GameScreens.Levelfailed = &buildLevelfailedScreen(world, "Levelfailed", false);
+    gm._GameScreens.LevelSuccess = &buildLevelSuccessScreen(world, rewards.animatedKnives);
+    gm._GameScreens.Reward = &buildRewardScreen(world);
 
     pw::GameObject& levelHandler = world.createTemplate("LevelHandler");
     levelHandler.addComponent<Levelhandler>();

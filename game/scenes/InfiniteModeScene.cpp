@@ -23,6 +23,7 @@
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
 #include "game/scenes/AttemptScreens.h"
+#include "game/scenes/LevelEndScreens.h"
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/screens/BackgroundTint.h"
@@ -191,6 +192,7 @@ void buildInfiniteModeScene(World& world) {
     for (GameObject* screen : {screens.revive, screens.failed})
         if (pw::Transform* dim = screen->transform().find("Dim"))
             if (auto* image = dim->gameObject().getComponent<ui::Image>()) image->raycastTarget = false;
+    attachAttemptHandlers(screens, kReviveSeconds);
     auto wheelOf = [](GameObject& root) -> InfiniteWheelHandler& {
         return *root.transform().child(0)->gameObject().getComponent<InfiniteWheelHandler>();
     };

@@ -60,6 +60,7 @@ std::vector<Asset> buildAssets() {
     addPinMeshes(sink);
     addPaintingArt(sink);
     addInterfaceArt(sink);
+    addRewardArt(sink);
     addSounds(sink);
     return sink.assets();
 }

@@ -42,6 +42,7 @@ void addPinArt(AssetSink& sink);
 void addPinMeshes(AssetSink& sink);
 void addPaintingArt(AssetSink& sink);
 void addInterfaceArt(AssetSink& sink);
+void addRewardArt(AssetSink& sink);
 void addSounds(AssetSink& sink);
 
 /// Every generated asset, in a fixed order.
