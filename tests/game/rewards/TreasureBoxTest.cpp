@@ -3,12 +3,17 @@
 #include "game/play/PlayFixture.h"
 
 #include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
+#include "game/meta/LevelSuccessHandler.h"
 #include "game/meta/PaintRewardhandler.h"
 #include "game/meta/TreasureBoxAnimator.h"
 #include "game/meta/TreasureItemHandler.h"
 #include "game/screens/CameraZoom.h"
+
+#include <algorithm>
 
 using namespace playtest;
 
@@ -146,4 +151,62 @@ TEST(TreasureBox, TheFifthBoxGivesAPaintingPartSavedAtOnceThatWaitsForCollect) {
     EXPECT_TRUE(screens.Reward->activeSelf());
     EXPECT_FALSE(screens.LevelSuccess->activeSelf()) << "it waits for Collect";
     EXPECT_EQ(SavedState::get(Keys::TotalDiamonds), 3);
+}
+
+TEST(RewardScreen, ShowsTheDiamondsLineOrForAPaintingPartOnlyCollectWhichGoesOn) {
+    for (const int cycle : {0, 4}) {
+        SCOPED_TRACE(cycle);
+        PlayScene play;
+        SavedState::set(Keys::ProbabilityOfItems, cycle);
+        ASSERT_TRUE(winAndOpen(play));
+        GameManager::GameScreens& screens = play.registry()._GameScreens;
+        ASSERT_TRUE(play.runUntil([&] { return screens.Reward->activeSelf(); }, 1));
+        pw::GameObject* collect = play.world.find("Reward/Collect");
+        pw::GameObject* line = play.world.find("Reward/Ribbon");
+        if (cycle == 0) {
+            EXPECT_EQ(collect, nullptr);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->getComponentInChildren<pw::ui::Text>()->text, "You got a Diamond!");
+            continue;
+        }
+        EXPECT_EQ(line, nullptr);
+        ASSERT_NE(collect, nullptr);
+        EXPECT_FALSE(play.world.findWithTag("MainCamera")->getComponent<CameraZoom>()->_CanZoom);
+        ASSERT_TRUE(collect->getComponent<pw::ui::Button>()->press());
+        play.seconds(0.2f);
+        EXPECT_TRUE(screens.Reward->activeSelf()) << "closing first";
+        play.seconds(0.1f);
+        EXPECT_FALSE(screens.Reward->activeSelf());
+        EXPECT_TRUE(screens.LevelSuccess->activeSelf());
+        EXPECT_FALSE(play.world.find("TreasureBox(Clone)")) << "gone with the painting part";
+    }
+}
+
+TEST(LevelCompleteScreen, GrowsInAPictureAndNextLevelSendsTheKnivesAndMovesOnToTheNextLevel) {
+    PlayScene play;
+    coretest::LogCapture log;
+    play.writeLevel(2, oneLandingLevel());
+    ASSERT_TRUE(winAndOpen(play));
+    GameManager::GameScreens& screens = play.registry()._GameScreens;
+    ASSERT_TRUE(play.runUntil([&] { return screens.LevelSuccess->activeSelf(); }, 5));
+    auto* screen = screens.LevelSuccess->getComponent<LevelSuccessHandler>();
+    pw::GameObject& picture = screen->RewardText->gameObject();
+    EXPECT_LT(picture.transform().localScale().x, 0.5f) << "grows in";
+    const auto& pictures = screen->Rewards;
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), screen->RewardText->texture), pictures.end());
+    EXPECT_EQ(play.hud().PlayerHearts, 0);
+    play.seconds(0.35f);
+    EXPECT_FLOAT_EQ(picture.transform().localScale().x, 1.f);
+
+    ASSERT_TRUE(play.world.find("LevelSuccess/Buttons/NextLevel")->getComponent<pw::ui::Button>()->press());
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("Show_FullScreen_Ads") != std::string::npos; }),
+              1) << "the advertisement first";
+    play.seconds(0.3f);
+    EXPECT_FALSE(screens.LevelSuccess->activeSelf());
+    EXPECT_NE(play.world.find("AnimatedKnives(Clone)"), nullptr);
+    pw::Handle<GameManager> before(&play.registry());
+    ASSERT_TRUE(play.runUntil([&] { return !before; }, 3)) << "the next level loads";
+    play.frame();
+    EXPECT_EQ(GameLevelState::currentLevel, 2);
 }
