@@ -4,12 +4,14 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Random.h"
 #include "game/bot/Bot.h"
+#include "game/bot/ScreenPlayer.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Prefs.h"
 #include "game/play/GameManager.h"
 #include "game/play/Levelhandler.h"
 #include "game/scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -19,6 +21,13 @@ BotRunner::BotRunner(pw::World& world, std::function<bool()> frame, RunnerOption
 }
 
 BotRunner::~BotRunner() = default;
+
+namespace {
+
+/// A screen's buttons have come in by then.
+constexpr float kShortestDwell = 0.6f;
+
+}  // namespace
 
 uint32_t BotRunner::seedFor(uint32_t base, int level, int attempt) {
     return base + uint32_t(level) * 1000u + uint32_t(attempt);
@@ -95,22 +104,47 @@ LevelResult BotRunner::playLevel(int level) {
 void BotRunner::playOn(long maxFrames, float pauseSeconds) {
     if (Prefs::unlockedLevel() < 1) Prefs::OnInitialize();
     long framesLeft = maxFrames > 0 ? maxFrames : -1;
-    int attempt = 0;
-    int level = 0;
+    // The game moves itself on through its screens (retries and next levels
+    // reload the play scene); the runner only starts it, and starts again
+    // when a scene has been left for another or an attempt stalls.
+    ScreenPlayer screens(world_, std::max(pauseSeconds, kShortestDwell));
+    int attempt = 0, level = 0;
+    pw::ObjectId scene{};
+    double lastProgress = 0;
+    long landings = -1;
     while (!closed_ && framesLeft != 0) {
-        const int next = Prefs::unlockedLevel();
-        attempt = next == level ? attempt + 1 : 1;
-        level = next;
-        startAttempt(0, seedFor(options_.seed, level, attempt));
-        const End end = runAttempt(framesLeft);
-        if (end == End::Cleared) {
+        GameManager* gm = GameManager::Instance.get();
+        if (!gm || world_.activeSceneName() != kGamePlaySceneName) {
+            startAttempt(0, seedFor(options_.seed, Prefs::unlockedLevel(), ++attempt));
+            gm = GameManager::Instance.get();
+        }
+        if (gm && gm->id() != scene) {  // a new attempt, by the game's own reload or ours
+            scene = gm->id();
+            bot_->sceneChanged();
+            const int now = Prefs::unlockedLevel();
+            attempt = now == level ? attempt + 1 : 1;
+            level = now;
+            lastProgress = world_.clock().time;
+        }
+        const bool onScreen = screens.beforeFrame();
+        if (!onScreen) bot_->beforeFrame();
+        if (!frame_()) {
+            closed_ = true;
+            break;
+        }
+        if (framesLeft > 0) --framesLeft;
+        bot_->afterFrame();
+        if (screens.takeLevelCleared()) {
             std::printf("level %d cleared in %d attempts\n", GameLevelState::currentLevel, attempt);
             std::fflush(stdout);
         }
-        // Let the end of the attempt play out on screen before the next.
-        for (int i = 0; i < int(pauseSeconds * 60) && framesLeft != 0 && !closed_; ++i) {
-            if (!frame_()) closed_ = true;
-            if (framesLeft > 0) --framesLeft;
+        if (onScreen || bot_->stats().landings != landings) {
+            landings = bot_->stats().landings;
+            lastProgress = world_.clock().time;
+        } else if (world_.clock().time - lastProgress > options_.stallSeconds) {
+            pw::log::warn("bot: level {} wheel {} stalled: no landing for {} s; playing it again",
+                          GameLevelState::currentLevel, GameLevelState::currentSubLevel, options_.stallSeconds);
+            startAttempt(0, seedFor(options_.seed, level, ++attempt));
         }
     }
 }

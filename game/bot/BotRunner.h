@@ -1,9 +1,10 @@
 #pragma once
-// Plays levels with the solver bot, attempt after attempt, as a player who
-// retries would: each attempt reloads the play scene, so it starts from the
-// level's first wheel with three hearts. An attempt ends cleared (the level's
-// success), failed (the failed screen, or the revive offer, which the bot
-// declines: it watches no videos) or stalled (no landing for a long while).
+// Plays levels with the solver bot. playLevel and the all-levels run play
+// attempt after attempt of one level, each reloading the play scene, so it
+// starts from the level's first wheel with three hearts; an attempt ends
+// cleared (the level's success), failed (the failed screen, or the revive
+// offer, which they decline) or stalled (no landing for a long while).
+// playOn is the attract mode: it plays on through the game's own screens.
 //
 // Every attempt of a level runs under its own seed, derived from the base
 // seed, the level and the attempt number, so a level's result is the same
@@ -42,9 +43,12 @@ class BotRunner {
 
     /// Plays `level` until it is cleared or the attempts run out.
     LevelResult playLevel(int level);
-    /// Plays on from the saved progress, level after level, until `frame`
-    /// returns false or `maxFrames` frames have run (0: no limit); after each
-    /// attempt the scene stays on screen `pauseSeconds` before the next.
+    /// Plays on from the saved progress as a player would, through every
+    /// screen: after a win it takes the reward and goes on to the next level,
+    /// offered a revive it watches the video, failed it retries. Runs until
+    /// `frame` returns false or `maxFrames` frames have run (0: no limit);
+    /// each screen stays up `pauseSeconds` (at least a little) before its
+    /// button is tapped.
     void playOn(long maxFrames, float pauseSeconds);
     /// The seed of one attempt.
     static uint32_t seedFor(uint32_t base, int level, int attempt);

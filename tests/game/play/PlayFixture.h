@@ -50,6 +50,17 @@ inline LevelData levelOf(std::vector<WheelProprties> wheels, bool stacked = fals
 /// Seconds from the tap's frame to the pin striking the wheel's outer face.
 inline constexpr float kFlightLead = 0.2f;
 
+/// The angle between where part `index` of `wheel` will be after a pin's
+/// flight and the launch direction (`offset` degrees off the part's middle).
+inline float aimErrorOf(WheelController& wheel, int index, float offset = 0) {
+    const float groupAngle = float(index) * 360.f / float(wheel._Parts.size()) + offset;
+    const float yaw = wheel.transform().localEulerAngles().y;
+    float d = std::fmod(yaw + groupAngle + wheel.angularSpeed() * kFlightLead - 180.f, 360.f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
 struct PlayScene : pwtest::FrameSteps<PlayScene> {
     coretest::TempFolder folder;
     coretest::StoresInFolder stores{folder};
@@ -108,14 +119,7 @@ struct PlayScene : pwtest::FrameSteps<PlayScene> {
     void tap(float y = 200) { tapAt({360, y}); }
 
     /// The angle between where part `index` will be after the pin's flight and the launch direction.
-    float aimError(int index, float offset = 0) {
-        const float groupAngle = float(index) * 360.f / float(parts()) + offset;
-        const float yaw = wheel()->transform().localEulerAngles().y;
-        float d = std::fmod(yaw + groupAngle + wheel()->angularSpeed() * kFlightLead - 180.f, 360.f);
-        if (d > 180) d -= 360;
-        if (d < -180) d += 360;
-        return d;
-    }
+    float aimError(int index, float offset = 0) { return aimErrorOf(*wheel(), index, offset); }
 
     /// Throws the waiting pin so that it strikes part `index` (`offset`
     /// degrees off its middle); returns the pin.
