@@ -72,7 +72,8 @@ void TreasureBoxAnimator::RewardGeneration() {
     GameManager* gm = GameManager::Instance.get();
     if (!gm || int(gm->TreasureItems.size()) <= choice || !gm->TreasureItems[size_t(choice)]) return;
     pw::GameObject& item = pw::World::current().instantiate(*gm->TreasureItems[size_t(choice)]);
-    item.transform().setParent(&transform(), false);
+    pw::Transform* holder = transform().find("ItemHolder");
+    item.transform().setParent(holder ? holder : &transform(), false);
     item.transform().setLocalPosition(glm::vec3(0));
     Reward = pw::Handle<pw::GameObject>(&item);
     if (auto* handler = item.getComponent<TreasureItemHandler>()) handler->setEnabled(true);

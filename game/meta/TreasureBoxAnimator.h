@@ -7,6 +7,8 @@
 // there (TreasureItemHandler).
 //
 // Draws of the reward cycle are saved in "ProbabilityOfItems" (0 to 4).
+// The item is put under the box's child "ItemHolder" when it has one (whose
+// scale sets the units the item moves in), else under the box itself.
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
 

@@ -49,9 +49,14 @@ void TreasureItemHandler::onEnable() {
     diamond_ = !isPaintingPart();
 }
 
+pw::Transform* TreasureItemHandler::box() const {
+    pw::Transform* box = transform().parent();
+    return box ? &box->root() : nullptr;
+}
+
 void TreasureItemHandler::start() {
-    if (pw::Transform* box = transform().parent())
-        if (auto* animator = box->gameObject().getComponent<pw::Animator>()) animator->setTrigger("TreasureOpen");
+    if (pw::Transform* b = box())
+        if (auto* animator = b->gameObject().getComponent<pw::Animator>()) animator->setTrigger("TreasureOpen");
     if (GameObject* icon = World::current().find(kDiamondIconName)) _DiamondHolder = pw::Handle<GameObject>(icon);
     startSequence(TreasureAnim(0.15f));
 }
@@ -69,11 +74,11 @@ pw::Sequence TreasureItemHandler::TreasureAnim(float time) {
 }
 
 void TreasureItemHandler::OnDisableTreasure() {
-    pw::Transform* box = transform().parent();
-    if (!box) return;
-    showLook(box->gameObject(), false);
-    for (int i = 0; i < 2 && i < box->childCount(); ++i)
-        if (box->child(i) != &transform()) box->child(i)->gameObject().setActive(false);
+    pw::Transform* b = box();
+    if (!b) return;
+    showLook(b->gameObject(), false);
+    for (int i = 0; i < 2 && i < b->childCount(); ++i)
+        if (!transform().isChildOf(*b->child(i))) b->child(i)->gameObject().setActive(false);
 }
 
 pw::Sequence TreasureItemHandler::MoveForward(float time) {
@@ -94,7 +99,7 @@ pw::Sequence TreasureItemHandler::MoveForward(float time) {
         GameManager* gm = GameManager::Instance.get();
         if (!gm || gm->_FireWorks.empty()) continue;
         const auto& firework = gm->_FireWorks[size_t(pw::Random::range(0, int(gm->_FireWorks.size())))];
-        if (firework) World::current().instantiate(*firework).transform().setPosition(at);
+        if (firework) World::current().instantiate(*firework, at, glm::quat(1, 0, 0, 0));
     }
     if (!painting) invoke(&TreasureItemHandler::AnimateDiamond, 1.5f);
 }

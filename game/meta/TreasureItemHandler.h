@@ -44,6 +44,8 @@ class TreasureItemHandler : public pw::Behaviour<TreasureItemHandler> {
     bool credited() const { return credited_; }
 
   private:
+    /// The box the item came out of.
+    pw::Transform* box() const;
     bool isPaintingPart() const;
     void credit();
 

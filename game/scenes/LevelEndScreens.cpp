@@ -11,6 +11,7 @@
 #include "game/scenes/AttemptScreens.h"
 #include "game/screens/LevelfailedHandler.h"
 #include "game/screens/ReviveHandler.h"
+#include "game/screens/ScreenFit.h"
 #include "game/screens/ScreenKit.h"
 
 using pw::GameObject;
@@ -35,6 +36,17 @@ GameObject& screenRoot(World& world, const std::string& name) {
     GameObject& root = screenCanvas(world, name, kScreenOrder);
     root.setActive(false);
     return root;
+}
+
+/// The pop-up's content over the dimmed play: what the title, the card and
+/// the buttons go under, shrunk to fit a short window.
+GameObject& content(World& world, GameObject& root) {
+    dimOverlay(world, root);
+    GameObject& c = stretched(world, "Content", root);
+    auto& fit = c.addComponent<ScreenFit>();
+    fit.Height = kTitleY - kButtonsY + 88 + kButtonHeight;
+    fit.Margin = 110;  // clear of the play screen's top row
+    return c;
 }
 
 GameObject& card(World& world, GameObject& root, glm::vec2 size = kCard) {
@@ -78,7 +90,7 @@ GameObject& buildRewardScreen(World& world) {
     back.border = {28, 28, 28, 28};
     back.setColor({1, 1, 1, 0.85f});
     back.raycastTarget = false;
-    label(world, ribbon, "RewardText", "You got a Diamond!", kTitleSize - 8, kCyan, kCentre, {0, 0}, {576, 100});
+    label(world, ribbon, "RewardText", "You got a Diamond!", kButtonSize + 4, kCyan, kCentre, {0, 0}, {576, 100});
     handler.RewardText = pw::Handle<GameObject>(&ribbon);
     popIn(ribbon);
     GameObject& collect = button(world, root, "Collect", ButtonStyle::Primary, "Collect", "UI/Icons/Collection",
@@ -92,9 +104,9 @@ GameObject& buildRewardScreen(World& world) {
 GameObject& buildLevelSuccessScreen(World& world, pw::Handle<GameObject> knives) {
     GameObject& root = screenRoot(world, "LevelSuccess");
     auto& handler = root.addComponent<LevelSuccessHandler>();
-    dimOverlay(world, root);
-    titled(world, root, "Level Complete!");
-    GameObject& panel = card(world, root);
+    GameObject& box = content(world, root);
+    titled(world, box, "Level Complete!");
+    GameObject& panel = card(world, box);
     ui::Image& reward = picture(world, panel, "RewardText", "UI/Rewards/Trophy", kCentre, {0, 24}, {300, 300});
     reward.raycastTarget = false;
     label(world, panel, "Cleared", "Well played!", kLabelSize, kInkSoft, kBottom, {0, 44}, {480, 48});
@@ -102,7 +114,7 @@ GameObject& buildLevelSuccessScreen(World& world, pw::Handle<GameObject> knives)
     for (const char* name : {"Trophy", "Stars", "Crown", "Medal"})
         handler.Rewards.push_back(pw::Assets::texture(std::string("UI/Rewards/") + name));
     handler.AnimatedKnives = knives;
-    const auto [home, next] = buttonRow(world, root, "Home", "UI/Icons/Home", "NextLevel", "Next Level", "UI/Icons/Play");
+    const auto [home, next] = buttonRow(world, box, "Home", "UI/Icons/Home", "NextLevel", "Next Level", "UI/Icons/Play");
     pressesTo(*home, handler, &LevelSuccessHandler::OnSelectedEvent);
     pressesTo(*next, handler, &LevelSuccessHandler::OnSelectedEvent);
     return root;
@@ -112,9 +124,9 @@ GameObject& buildReviveScreen(World& world, float seconds) {
     GameObject& root = screenRoot(world, "Revive");
     auto& handler = root.addComponent<ReviveHandler>();
     handler.WaitTimer = seconds;
-    dimOverlay(world, root);
-    titled(world, root, "Continue?");
-    GameObject& panel = card(world, root);
+    GameObject& box = content(world, root);
+    titled(world, box, "Continue?");
+    GameObject& panel = card(world, box);
     picture(world, panel, "Heart", "UI/Heart", kCentre, {0, 88}, {160, 160}).raycastTarget = false;
     handler.TimerText = pw::Handle<ui::Text>(
         &label(world, panel, "TimerText", "5 SEC", kTitleSize - 16, kInk, kCentre, {0, -40}, {360, 64}));
@@ -139,7 +151,7 @@ GameObject& buildReviveScreen(World& world, float seconds) {
     handler.Slider = pw::Handle<ui::Slider>(&slider);
 
     const auto [close, watch] =
-        buttonRow(world, root, "Close", "UI/Icons/Close", "WatchVideo", "Revive", "UI/Icons/Video");
+        buttonRow(world, box, "Close", "UI/Icons/Close", "WatchVideo", "Revive", "UI/Icons/Video");
     pressesTo(*close, handler, &ReviveHandler::OnSelecetedEvent);
     pressesTo(*watch, handler, &ReviveHandler::OnSelecetedEvent);
     return root;
@@ -148,9 +160,9 @@ GameObject& buildReviveScreen(World& world, float seconds) {
 GameObject& buildLevelfailedScreen(World& world, const std::string& name, bool endless) {
     GameObject& root = screenRoot(world, name);
     auto& handler = root.addComponent<LevelfailedHandler>();
-    dimOverlay(world, root);
-    titled(world, root, endless ? "Game Over" : "Level Failed");
-    GameObject& panel = card(world, root);
+    GameObject& box = content(world, root);
+    titled(world, box, endless ? "Game Over" : "Level Failed");
+    GameObject& panel = card(world, box);
     if (endless) {
         label(world, panel, "ScoreLabel", "SCORE", kLabelSize, kInkSoft, kCentre, {0, 136}, {480, 48});
         handler.Score = pw::Handle<ui::Text>(&label(world, panel, "Score", "0", kScoreSize, kInk, kCentre, {0, 56}, {480, 120}));
@@ -167,7 +179,7 @@ GameObject& buildLevelfailedScreen(World& world, const std::string& name, bool e
         hint.gameObject().setActive(false);
         handler.TryAgainText = pw::Handle<ui::Text>(&hint);
     }
-    const auto [home, retry] = buttonRow(world, root, "Home", "UI/Icons/Home", "Retry", "Retry", "UI/Icons/Retry");
+    const auto [home, retry] = buttonRow(world, box, "Home", "UI/Icons/Home", "Retry", "Retry", "UI/Icons/Retry");
     pressesTo(*home, handler, &LevelfailedHandler::OnSelectedEvent);
     pressesTo(*retry, handler, &LevelfailedHandler::OnSelectedEvent);
     return root;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/Assets.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -26,14 +27,14 @@ namespace playscene {
 namespace {
 
 /// The box's units in the scene (see the header).
-constexpr float kBoxUnit = 0.5f;
+constexpr float kBoxUnit = 0.25f;
 /// The box's pictures, in scene units.
 constexpr float kBoxPicture = 0.36f;
 /// One part of the painting, in the item's units.
-constexpr float kPaintingPart = 0.26f;
+constexpr float kPaintingPart = 0.45f;
 /// Where the fireworks go off: around the item shown over the risen box.
-const std::array<glm::vec3, 3> kFireWorks{glm::vec3(-0.75f, 0.3f, 2.1f), glm::vec3(0.75f, 0.3f, 2.1f),
-                                          glm::vec3(0, 0.3f, 2.6f)};
+const std::array<glm::vec3, 3> kFireWorks{glm::vec3(-0.7f, 0.3f, 1.2f), glm::vec3(0.7f, 0.3f, 1.2f),
+                                          glm::vec3(0, 0.3f, 2.0f)};
 
 pw::SpriteRenderer& sprite(pw::GameObject& g, const std::string& texture, float size) {
     auto& s = g.addComponent<pw::SpriteRenderer>();
@@ -63,7 +64,6 @@ pw::GameObject& treasureBox(pw::World& world) {
     // doing so while the wheel under it turns.
     pw::GameObject& box = world.createTemplate("TreasureBox");
     box.transform().setLocalEulerAngles({90, 0, 0});
-    box.transform().setLocalScale(glm::vec3(kBoxUnit));
     box.addComponent<FixedRotation>();
     auto& animator = box.addComponent<pw::Animator>();
     animator.addClip("TreasureOpen", lidOpening());
@@ -73,9 +73,11 @@ pw::GameObject& treasureBox(pw::World& world) {
         pw::GameObject& side = world.createObject(picture, &box.transform());
         // A little behind what comes out of it.
         side.transform().setLocalPosition({0, 0, 0.05f});
-        sprite(side, std::string("UI/TreasureBox") + (side.name() == "Open" ? "Open" : ""), kBoxPicture / kBoxUnit);
+        sprite(side, std::string("UI/TreasureBox") + (side.name() == "Open" ? "Open" : ""), kBoxPicture);
     }
     box.transform().find("Open")->setLocalScale(glm::vec3(0));
+    // What comes out of the box moves in the holder's units.
+    world.createObject("ItemHolder", &box.transform()).transform().setLocalScale(glm::vec3(kBoxUnit));
     return box;
 }
 
@@ -88,7 +90,7 @@ TreasureItemHandler& itemHandler(pw::GameObject& item) {
 
 pw::GameObject& diamondItem(pw::World& world) {
     pw::GameObject& item = world.createTemplate("DiamondItem");
-    sprite(item, "UI/Diamond", 0.45f);
+    sprite(item, "UI/Diamond", 0.7f / (2 * kBoxUnit));  // 0.7 across once grown to scale 2
     itemHandler(item);
     pw::GameObject& sparkle = world.createObject("ItemSparkleGreen", &item.transform());
     sparkle.transform().setLocalPosition({0, 0, -0.05f});
@@ -109,9 +111,11 @@ pw::GameObject& frameBorder(pw::World& world) {
 /// rows of three, part 1 top left.
 pw::GameObject& paintItem(pw::World& world) {
     pw::GameObject& item = world.createTemplate("PaintItem");
+    // The board is solid, so it is drawn first and the pictures over it.
     pw::GameObject& board = world.createObject("Board", &item.transform());
-    board.transform().setLocalPosition({0, 0, 0.02f});
-    sprite(board, "UI/PanelDark", kPaintingPart * 3.4f);
+    board.transform().setLocalPosition({0, 0, 0.04f});
+    board.addComponent<pw::MeshRenderer>(boxMesh({kPaintingPart * 3.25f, kPaintingPart * 3.25f, 0.02f}),
+                                         plain({0.16f, 0.2f, 0.3f, 1}));
     pw::GameObject& parts = world.createObject("Parts", &item.transform());
     for (int p = 1; p <= 9; ++p) {
         pw::GameObject& part = world.createObject("Part" + std::to_string(p), &parts.transform());

@@ -5,10 +5,11 @@
 // word of praise that pops up during play, and the knives that spin and fly
 // off when the player goes on to the next level.
 //
-// The box is a picture facing the camera. Its local axes are scaled to half
-// a unit, so the item's rise and forward move (in the box's units) stay
-// within the view the camera has of the box: its up axis runs up the screen
-// and its forward axis away from the camera.
+// The box is a picture facing the camera: its up axis runs up the screen
+// and its forward axis away from the camera. The reward item comes out into
+// its child "ItemHolder", scaled to a quarter unit, so that the item's rise
+// and forward move (in the holder's units) stay within the view the camera
+// has of the box.
 #include "engine/object/World.h"
 
 #include <vector>

@@ -198,7 +198,7 @@ TEST(LevelCompleteScreen, GrowsInAPictureAndNextLevelSendsTheKnivesAndMovesOnToT
     play.seconds(0.35f);
     EXPECT_FLOAT_EQ(picture.transform().localScale().x, 1.f);
 
-    ASSERT_TRUE(play.world.find("LevelSuccess/Buttons/NextLevel")->getComponent<pw::ui::Button>()->press());
+    ASSERT_TRUE(play.world.find("LevelSuccess/Content/Buttons/NextLevel")->getComponent<pw::ui::Button>()->press());
     EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                             [](const std::string& l) { return l.find("Show_FullScreen_Ads") != std::string::npos; }),
               1) << "the advertisement first";
