@@ -2,11 +2,11 @@
 // The scene changes the screens' buttons make: back to the main menu, or the
 // play scene afresh (a retry, the next level). Both take effect at the end of
 // the frame.
+#include "game/screens/SceneNames.h"
+
 namespace pw {
 class World;
 }
-
-inline constexpr const char* kMainMenuSceneName = "MainMenuScene";
 
 /// Loads the main menu; without one registered, logs that and stays.
 void loadMainMenu(pw::World& world);
