@@ -28,6 +28,8 @@ using pw::World;
 namespace {
 
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
+/// How far beside the score's middle a pop-up rises.
+constexpr float kPopUpSide = 150;
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
 void setText(pw::ui::Text* text, const std::string& value) {
@@ -83,7 +85,9 @@ void GamePlayHandler::Addscore(int _score) {
     pw::ui::Text* score = ScoreText.get();
     if (Addscoreobj && score) {
         GameObject& popup = world.instantiate(*Addscoreobj, score->transform().parent());
-        popup.transform().setLocalPosition({-5, -100, 0});
+        // Beside the digits, left and right in turn, so that quick landings
+        // neither pile their pop-ups up nor cover the total.
+        popup.transform().setLocalPosition({ScoreMultiplier % 2 ? -kPopUpSide : kPopUpSide, -100, 0});
         popup.transform().setLocalScale(glm::vec3(1));
         setText(popup.getComponent<pw::ui::Text>(), fmt::format("+{}", ScoreMultiplier));
         pw::tweens().moveTo(&popup, pw::TweenAxis::Y, 0.f, 1.f).ease(pw::Ease::linear);

@@ -16,6 +16,7 @@
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/BackgroundTint.h"
 #include "game/screens/DestroyAfterDelay.h"
+#include "game/screens/HudLayout.h"
 #include "game/screens/ItweenTransistion.h"
 #include "game/screens/MoveToPos.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 constexpr glm::vec4 kInk{0.09f, 0.11f, 0.2f, 1};
 constexpr glm::vec4 kGold{1, 0.86f, 0.3f, 1};
+/// The dark edge under light text, so it reads over the wheel and any look.
+constexpr glm::vec4 kOutline{0.09f, 0.11f, 0.2f, 0.85f};
 constexpr glm::vec2 kTop{0.5f, 1};
 constexpr glm::vec2 kTopLeft{0, 1};
 constexpr glm::vec2 kTopRight{1, 1};
@@ -123,7 +126,7 @@ GameObject& pinIndicatorTemplate(World& world) {
 
 GameObject& stageIndicatorTemplate(World& world) {
     GameObject& t = world.createTemplate("StageIndicator");
-    t.addComponent<ui::RectTransform>().sizeDelta = {34, 34};
+    t.addComponent<ui::RectTransform>().sizeDelta = {30, 30};
     image(t, "UI/LevelCurrent");
     return t;
 }
@@ -131,7 +134,10 @@ GameObject& stageIndicatorTemplate(World& world) {
 GameObject& scorePopupTemplate(World& world) {
     GameObject& t = world.createTemplate("Addscoreobj");
     t.addComponent<ui::RectTransform>().sizeDelta = {160, 60};
-    text(t, "+1", 44, kGold);
+    ui::Text& label = text(t, "+1", 44, kGold);
+    label.bold = true;
+    label.shadowColor = kOutline;
+    label.shadowOffset = {2, -3};
     t.addComponent<DestroyAfterDelay>(1.f);
     return t;
 }
@@ -139,13 +145,14 @@ GameObject& scorePopupTemplate(World& world) {
 /// An icon with its number beside it, top right.
 ui::Text& counter(World& world, GameObject& canvas, const std::string& name, const std::string& icon,
                   const std::string& iconName, float y, float delay) {
-    GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {-115, y}, {190, 64});
+    GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {-107, y}, {160, 60});
     image(panel, "UI/PanelDark", {1, 1, 1, 0.8f}).preserveAspect = false;
-    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {34, 0}, {50, 50}), icon);
+    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {30, 0}, {46, 46}), icon);
     ui::Text& value = text(ui::createElement(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
-                                   {1, 0.5f}, {-66, 0}, {120, 56}),
-                           "0", 34, glm::vec4(1), ui::TextAnchor::MiddleRight);
-    slideIn(panel, {-115, y + 160}, delay);
+                                   {1, 0.5f}, {-62, 0}, {110, 52}),
+                           "0", 32, glm::vec4(1), ui::TextAnchor::MiddleRight);
+    value.bold = true;
+    slideIn(panel, {-107, y + 160}, delay);
     return value;
 }
 
@@ -178,6 +185,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     // Top centre: current level, stages, next level.
     GameObject& row = ui::createElement(world, "ProgressDotsObject", root, kTop, {0, -70}, {300, 80});
     auto& layout = row.addComponent<ui::HorizontalLayoutGroup>();
+    // Five wheels (two level discs, four stages) fit between "Back" and the coin panel.
     layout.spacing = 14;
     layout.childAlignment = ui::TextAnchor::MiddleCenter;
     row.addComponent<ui::ContentSizeFitter>();
@@ -188,8 +196,12 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     slideIn(row, {0, 120}, 0.05f);
 
     // The score, its pop-ups rise inside its holder.
-    GameObject& scoreHolder = ui::createElement(world, "ScoreHolder", root, kTop, {0, -175}, {320, 110});
-    hud.ScoreText = &text(ui::createElement(world, "ScoreText", scoreHolder, kCentre, {0, 0}, {320, 100}), "0", 76);
+    GameObject& scoreBox = ui::createElement(world, "ScoreBox", root, kTop, {0, 0}, {0, 0});
+    GameObject& scoreHolder = ui::createElement(world, "ScoreHolder", scoreBox, kTop, {0, -175}, {260, 110});
+    hud.ScoreText = &text(ui::createElement(world, "ScoreText", scoreHolder, kCentre, {0, 0}, {260, 100}), "0", 76);
+    hud.ScoreText->bold = true;
+    hud.ScoreText->shadowColor = kOutline;
+    hud.ScoreText->shadowOffset = {2, -3};
     hud.Addscoreobj = &scorePopupTemplate(world);
     slideIn(scoreHolder, {0, 140}, 0.1f);
 
@@ -206,7 +218,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hud.DiamondsText = &counter(world, root, "DiamondsPanel", "UI/Diamond", kDiamondIconName, -134, 0.05f);
 
     // Bottom left: the pins still to throw or the hits made; slides away when the level is won.
-    GameObject& pins = ui::createElement(world, "PinsHolder", root, kBottomLeft, {58, 430}, {96, 700});
+    GameObject& pins = ui::createElement(world, "PinsHolder", root, kBottomLeft, {48, 430}, {60, 700});
     GameObject& totalPins = stretched(world, "TotalPinsHolder", pins);
     GameObject& mask = stretched(world, "PinsMask", totalPins);
     GameObject& column = stretched(world, "PinsIndiacatorHolder", mask);
@@ -225,12 +237,24 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hits.setActive(false);
     hud.TotalHitsHolder = &hits;
     hud.TotalHitsText = &hitsText;
-    slideIn(pins, {-110, 430}, 0.1f);
+    slideIn(pins, {-80, 430}, 0.1f);
 
     // The first-play hint, low on the screen where the taps go.
-    GameObject& hint = ui::createElement(world, "TutorialText", root, kBottom, {0, 330}, {600, 80});
-    text(hint, "TAP TO THROW", 46, kGold);
+    GameObject& hintBox = ui::createElement(world, "HintBox", root, kBottom, {0, 0}, {0, 0});
+    GameObject& hint = ui::createElement(world, "TutorialText", hintBox, kBottom, {0, 250}, {420, 80});
+    ui::Text& hintText = text(hint, "TAP TO THROW", 46, kGold);
+    hintText.bold = true;
+    hintText.shadowColor = kOutline;
+    hintText.shadowOffset = {2, -3};
     hud.TutorialText = &hint;
+
+    // On a screen wider than tall the wheel fills the middle from top to
+    // bottom: the score moves to the left under the hearts and the hint low
+    // beside the launch point.
+    auto& fit = root.addComponent<HudLayout>();
+    fit.ScoreHolder = &scoreBox;
+    fit.TutorialText = &hintBox;
+    fit.PinsHolder = &pins;
 
     if (GameManager* gm = GameManager::Instance.get()) gm->_GameScreens.GamePlay = &root;
     root.setActive(true);

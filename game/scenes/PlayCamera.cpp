@@ -9,13 +9,19 @@
 namespace {
 
 // The camera looks straight down with +z as the screen's up. A narrow field
-// of view from far above keeps the view close to a plan: the wheel's centre
-// sits 60 % up a portrait screen and the launch point 10 % up, with the
-// wheel spanning a little over half the width. PlayViewFit backs it away
-// while obstacle rings would not fit across the screen.
+// of view from far above keeps the view close to a plan: the launch point
+// sits 10 % up the screen and the wheel's centre a little over half way, so
+// that pins stuck at the top of the wheel (reaching 1.7 from its axis) stay
+// under the top quarter, where the display's score and counters are; the
+// wheel spans about half a portrait screen's width. PlayViewFit backs it
+// away while obstacle rings would not fit between the pin column and the
+// other side.
 constexpr float kFieldOfView = 15.f;
-constexpr float kCameraHeight = 24.3f;
+constexpr float kCameraHeight = 30.f;
 constexpr float kLaunchShare = 0.1f;
+/// The share of the screen's width at each side kept clear of obstacle rings:
+/// the pin column's width on a portrait screen.
+constexpr float kSideShare = 0.16f;
 
 }  // namespace
 
@@ -28,6 +34,7 @@ void buildPlayCamera(pw::World& world) {
     fit.FieldOfView = kFieldOfView;
     fit.LaunchPoint = kLaunchPoint;
     fit.LaunchShare = kLaunchShare;
+    fit.SideShare = kSideShare;
     const glm::vec3 at = fit.positionAt(kCameraHeight);
     camera.transform().setPosition(at);
     camera.transform().lookAt({at.x, 0, at.z}, {0, 0, 1});

@@ -146,11 +146,16 @@ pw::GameObject& rewardTextPopUp(pw::World& world) {
     popup.addComponent<pw::ui::RectTransform>();
     pw::GameObject& label = world.createObject("Label", &popup.transform());
     auto& rect = label.addComponent<pw::ui::RectTransform>();
-    rect.setAnchor({0.5f, 0.42f});
+    // Low on the screen, between the wheel and the launch point, outlined so
+    // that it reads over the background and any wheel look.
+    rect.setAnchor({0.5f, 0.24f});
     rect.sizeDelta = {360, 80};
     auto& text = label.addComponent<pw::ui::Text>();
     text.fontSize = 48;
+    text.bold = true;
     text.setColor({1, 0.86f, 0.3f, 1});
+    text.shadowColor = {0.09f, 0.11f, 0.2f, 0.85f};
+    text.shadowOffset = {2, -3};
     auto& handler = popup.addComponent<RewardTextHandler>();
     handler._RewardTexts = {"Awesome!", "Great!", "Nice!", "Perfect!", "Amazing!", "Super!"};
     handler.RewardText = pw::Handle<pw::ui::Text>(&text);

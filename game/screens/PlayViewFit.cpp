@@ -23,12 +23,18 @@ void PlayViewFit::start() {
 float PlayViewFit::heightFor(float reach, float aspect) const {
     const float halfTan = std::tan(glm::radians(FieldOfView / 2));
     if (reach <= 0 || aspect <= 0 || halfTan <= 0) return BaseHeight;
-    return std::max(BaseHeight, (reach + Margin) / (aspect * halfTan));
+    const float clear = std::max(0.1f, 1 - 2 * SideShare);
+    return std::max(BaseHeight, (reach + Margin) / (clear * aspect * halfTan));
 }
 
 glm::vec3 PlayViewFit::positionAt(float height) const {
-    const float halfHeight = height * std::tan(glm::radians(FieldOfView / 2));
-    return {LaunchPoint.x, height, LaunchPoint.z + (1 - 2 * LaunchShare) * halfHeight};
+    // The wheel's axis keeps the place on the screen it has from the base
+    // height; backing away brings the launch point up towards it.
+    const float halfTan = std::tan(glm::radians(FieldOfView / 2));
+    const float baseHalf = BaseHeight * halfTan;
+    const float axisZ = LaunchPoint.z + (1 - 2 * LaunchShare) * baseHalf;  // the base view's middle
+    const float axisShare = 0.5f - axisZ / (2 * baseHalf);                 // the axis's place, from the bottom
+    return {LaunchPoint.x, height, (0.5f - axisShare) * 2 * height * halfTan};
 }
 
 float PlayViewFit::obstacleReach() {

@@ -2,8 +2,9 @@
 // Keeps the play in view on any screen shape: the camera looks straight down
 // from `BaseHeight` with the launch point `LaunchShare` of the way up the
 // screen; while a wheel is ringed by obstacles that a narrow screen would cut
-// off at its sides, it backs away (higher, the launch point kept at the same
-// share) until the widest ring fits, and comes back once the rings are gone.
+// off at its sides, it backs away (higher, the wheel's axis kept where it is
+// on the screen) until the widest ring fits, and comes back once the rings
+// are gone.
 // It leaves the camera alone while the camera heads for the treasure box.
 #include "engine/object/World.h"
 
@@ -19,6 +20,9 @@ class PlayViewFit : public pw::Behaviour<PlayViewFit> {
     float LaunchShare = 0.1f;
     /// Room kept between an obstacle's middle and the screen's side.
     float Margin = 0.35f;
+    /// The share of the screen's width at each side that rings keep clear of
+    /// (where the display's pin column stands).
+    float SideShare = 0;
 
     void start() override;
     void lateUpdate() override;

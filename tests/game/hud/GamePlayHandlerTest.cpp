@@ -126,8 +126,11 @@ TEST_F(HudTest, LandingsInARowScoreOneTwoThreeAndAFailureStartsTheRunAgain) {
     EXPECT_EQ(popups(), (std::vector<std::string>{"+1", "+2", "+3"}));
     EXPECT_EQ(hud.ScoreMultiplier, 4);
 
+    // They rise beside the digits, left and right in turn.
     GameObject& first = holder.transform().child(1)->gameObject();
-    EXPECT_EQ(first.transform().localPosition(), glm::vec3(-5, -100, 0));
+    GameObject& second = holder.transform().child(2)->gameObject();
+    EXPECT_EQ(first.transform().localPosition(), glm::vec3(-150, -100, 0));
+    EXPECT_EQ(second.transform().localPosition().x, 150);
     run(0.15f);
     EXPECT_NEAR(hud.ScoreText->transform().localScale().x, 1.5f, 1e-4);  // the pulse at its height
     run(0.45f);

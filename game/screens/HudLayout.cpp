@@ -1,0 +1,57 @@
+#include "game/screens/HudLayout.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/ItweenTransistion.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the holders go on a wide screen, in canvas units.
+constexpr glm::vec2 kWideScore{225, -250};  // from the top-left corner
+constexpr glm::vec2 kWideHint{400, -120};   // beside the launch point, from its portrait place
+// The pin column stands on its foot, at most its full height, its top this
+// far under the top edge (below the hearts).
+constexpr float kColumnFoot = 80;
+constexpr float kColumnHeight = 700;
+constexpr float kColumnTopRoom = 200;
+
+pw::ui::RectTransform* rectOf(const pw::Handle<pw::GameObject>& object) {
+    return object ? object->getComponent<pw::ui::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void HudLayout::onEnable() {
+    laidOutFor_ = glm::vec2(-1);
+    apply();
+}
+
+void HudLayout::lateUpdate() {
+    apply();
+}
+
+void HudLayout::apply() {
+    const auto* canvas = getComponent<pw::ui::Canvas>();
+    if (!canvas) return;
+    const glm::vec2 size = canvas->size();
+    if (size == laidOutFor_) return;  // only when the screen changes
+    laidOutFor_ = size;
+    wide_ = size.x > size.y;
+    if (auto* score = rectOf(ScoreHolder)) {
+        score->setAnchor(wide_ ? glm::vec2(0, 1) : glm::vec2(0.5f, 1));
+        score->setAnchoredPosition(wide_ ? kWideScore : glm::vec2(0));
+    }
+    if (auto* hint = rectOf(TutorialText)) hint->setAnchoredPosition(wide_ ? kWideHint : glm::vec2(0));
+    // The pin column keeps its foot and grows no higher than under the hearts.
+    if (auto* column = rectOf(PinsHolder)) {
+        const float height = std::min(kColumnHeight, size.y - kColumnTopRoom - kColumnFoot);
+        const float middle = kColumnFoot + height / 2;
+        column->sizeDelta.y = height;
+        auto* slide = PinsHolder->getComponent<ItweenTransistion>();
+        const bool resting = !slide || column->anchoredPosition().y == slide->Destination.y;
+        if (slide) slide->Destination.y = middle;
+        if (resting) column->setAnchoredPosition({column->anchoredPosition().x, middle});
+    }
+}

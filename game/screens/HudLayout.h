@@ -1,0 +1,29 @@
+#pragma once
+// Lays the play screen's display out for the screen's shape. On a portrait
+// screen the score sits at the top centre, above the wheel; on a screen
+// wider than tall the wheel fills the middle from top to bottom, so the
+// score moves to the left under the hearts and the first-play hint beside
+// the launch point. The score and the hint move by holders around them, so
+// their own slides in and out work from wherever the holder is; the pin
+// column (on every shape) grows no higher than under the hearts.
+#include "engine/object/World.h"
+
+class HudLayout : public pw::Behaviour<HudLayout> {
+  public:
+    /// Holders of the score and the hint, and the pin column itself.
+    pw::Handle<pw::GameObject> ScoreHolder;
+    pw::Handle<pw::GameObject> TutorialText;
+    pw::Handle<pw::GameObject> PinsHolder;
+
+    void onEnable() override;
+    void lateUpdate() override;
+
+    /// The canvas is wider than tall.
+    bool wide() const { return wide_; }
+
+  private:
+    void apply();
+
+    glm::vec2 laidOutFor_{-1};
+    bool wide_ = false;
+};
