@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
+#include "game/meta/DailyEventTimer.h"
 #include "game/play/PartLooks.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/PlayTemplates.h"
@@ -143,7 +144,11 @@ void buildMainMenuScene(World& world) {
     rowButton(world, row, handler, "InfiniteModeButton", "Infinity", "ENDLESS", -240);
     rowButton(world, row, handler, "Store", "Shop", "SHOP", -80);
     GameObject& collection = rowButton(world, row, handler, "Collection", "Collection", "PAINTINGS", 80);
-    rowButton(world, row, handler, "DailyGift", "Gift", "GIFT", 240);
+    // The gift's word is its countdown, or "READY!", once the window is known.
+    GameObject& gift = rowButton(world, row, handler, "DailyGift", "Gift", "GIFT", 240);
+    auto& timer = menu.addComponent<DailyEventTimer>();
+    timer.timerButton = gift.getComponent<ui::Button>();
+    timer.timeLabel = row.transform().find("DailyGiftLabel")->gameObject().getComponent<ui::Text>();
     // The marker of a painting reward waiting: a pulsing dot on the collection button.
     GameObject& marker = ui::createElement(world, "CollectionIndicator", collection, kTopRight, {-8, -8}, {36, 36});
     auto& dot = marker.addComponent<ui::Image>();
@@ -176,9 +181,7 @@ void buildMainMenuScene(World& world) {
     manager._PoPUpScreens.Settings = &buildSettingsScreen(world, canvas);
     manager._PoPUpScreens.Store =
         buildNoticeScreen(world, canvas, "Store", "SHOP", "New looks are coming soon.", "UI/Icons/Shop").screen;
-    manager._PoPUpScreens.GiftCollectionScreen =
-        buildNoticeScreen(world, canvas, "GiftCollectionScreen", "GIFT", "Gifts are coming soon.", "UI/Icons/Gift")
-            .screen;
+    manager._PoPUpScreens.GiftCollectionScreen = &buildGiftScreen(world, canvas);
     handler.InternectCheckingScreen = buildNoticeScreen(world, canvas, "InternectCheckingScreen", "OFFLINE",
                                                         "Connect to the internet.", "UI/Icons/Gift")
                                           .screen;

@@ -1,9 +1,11 @@
 #include "game/scenes/MenuScreens.h"
 
 #include "engine/object/World.h"
+#include "engine/render/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/meta/GiftCollectionScreen.h"
 #include "game/screens/NoticeScreen.h"
 #include "game/screens/QuitPrompt.h"
 #include "game/screens/ScreenKit.h"
@@ -101,4 +103,32 @@ void showQuitPrompt(World& world) {
                   {224, kButtonHeight}),
            handler);
     p.root->setActive(true);
+}
+
+GameObject& buildGiftScreen(World& world, GameObject& parent) {
+    const Popup p = popup(world, parent, "GiftCollectionScreen", {560, 560});
+    auto& gift = p.root->addComponent<GiftCollectionScreen>();
+    // The balances stay in sight above the card while the coins come in.
+    GameObject& top = stretched(world, "Top", *p.root);
+    gift.CoinsText = &balanceChip(world, top, "CoinsPanel", "UI/Coin", "CoinIcon", "CoinsText", kTopLeft,
+                                  {kMargin + 116, -kMargin - 36}, kGold);
+    gift.DiamondsText = &balanceChip(world, top, "DiamondsPanel", "UI/Diamond", "DiamondIcon", "DiamondsText",
+                                     kTopLeft, {kMargin + 116 + 248, -kMargin - 36}, kCyan);
+    picture(world, *p.card, "Icon", "UI/Icons/Gift", kTop, {0, -112}, {144, 144}).setColor(kGold);
+    cardTitle(world, *p.card, "DAILY GIFT", -240);
+    gift.GiftCollectionScreenText =
+        &label(world, *p.card, "GiftCollectionScreenText", "", kLabelSize, kInkSoft, kTop, {0, -330}, {496, 64});
+    label(world, *p.card, "Next", "Next gift in 3 hours.", kFineSize, kInkSoft, kBottom, {0, 72}, {496, 48});
+    // The coins burst over the card, on top of it.
+    GameObject& holder = ui::createElement(world, "CoinHolder", *p.root, kCentre, {0, 0}, {0, 0});
+    gift.CoinHolder = &holder;
+    GameObject& coin = world.createTemplate("Coin");
+    coin.addComponent<ui::RectTransform>().sizeDelta = {72, 72};
+    auto& picture = coin.addComponent<ui::Image>();
+    picture.texture = pw::Assets::texture("UI/Coin");
+    picture.preserveAspect = true;
+    picture.raycastTarget = false;
+    picture.setColor({1, 1, 1, 0});
+    gift.Coin = &coin;
+    return *p.root;
 }

@@ -22,6 +22,10 @@ struct NoticeParts {
 NoticeParts buildNoticeScreen(pw::World& world, pw::GameObject& parent, const std::string& name,
                               const std::string& title, const std::string& message, const std::string& icon);
 
+/// The daily gift pop-up with its GiftCollectionScreen: the balances, the
+/// gift's message and the holder the coin pictures burst from.
+pw::GameObject& buildGiftScreen(pw::World& world, pw::GameObject& parent);
+
 /// Shows the exit prompt ("Quit?" with "Yes" and "No") over the current
 /// scene, building it on first use there.
 void showQuitPrompt(pw::World& world);

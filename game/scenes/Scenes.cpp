@@ -18,6 +18,7 @@
 #include "game/core/Names.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/CollectionScene.h"
 #include "game/scenes/SampleScene.h"
 
 namespace {
@@ -81,4 +82,5 @@ void registerGameScenes(pw::World& world) {
     world.registerScene(kMainMenuSceneName, withPersistentObjects(buildMainMenuScene));
     world.registerScene(kGamePlaySceneName, withPersistentObjects(buildGamePlayScene));
     world.registerScene(kInfiniteModeSceneName, withPersistentObjects(buildInfiniteModeScene));
+    world.registerScene(kCollectionSceneName, withPersistentObjects(buildCollectionScene));
 }

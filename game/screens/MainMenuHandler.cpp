@@ -9,6 +9,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
+#include "game/meta/DailyEventTimer.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/InfiniteModeScene.h"
 #include "game/screens/ItweenTransistion.h"
@@ -97,8 +98,8 @@ void MainMenuHandler::OnSelectedEvent(GameObject& Item) {
         // The gift asks the server for the time; without a network the notice says so.
         if (!pw::networkReachable())
             switchTo(InternectCheckingScreen);
-        else if (MainMenuManager::PoPUpScreens* s = screens())
-            switchTo(s->GiftCollectionScreen);
+        else if (DailyEventTimer* timer = DailyEventTimer::Instance.get())
+            startSequence(timer->CheckServerTime(true));
     } else if (name == "Collection") {
         if (world.hasScene(kCollectionSceneName))
             world.loadScene(kCollectionSceneName);

@@ -101,8 +101,7 @@ TEST(MainMenu, ScreensStillToComeOpenANoticeThatLeadsBack) {
         const char* button;
         const char* screen;
     };
-    for (const Case c : {Case{"Store", "Store"}, Case{"DailyGift", "GiftCollectionScreen"},
-                         Case{"Collection", "ComingSoon"}}) {
+    for (const Case c : {Case{"Store", "Store"}}) {
         SCOPED_TRACE(c.button);
         Menu m;
         ASSERT_TRUE(m.press(c.button));

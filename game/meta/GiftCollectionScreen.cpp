@@ -1,0 +1,93 @@
+#include "game/meta/GiftCollectionScreen.h"
+
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Keys.h"
+#include "game/core/SavedState.h"
+#include "game/meta/DailyEventTimer.h"
+#include "game/screens/MainMenuManager.h"
+
+#include <algorithm>
+#include <string>
+
+using pw::GameObject;
+using pw::World;
+
+namespace {
+
+void setNumber(const pw::Handle<pw::ui::Text>& text, int value) {
+    if (pw::ui::Text* t = text.get()) t->setText(std::to_string(value));
+}
+
+}  // namespace
+
+void GiftCollectionScreen::onEnable() {
+    // Coins of an earlier gift still about are cleared first.
+    for (const auto& coin : TempCoins)
+        if (GameObject* g = coin.get()) World::current().destroy(*g);
+    TempCoins.clear();
+    startSequence(CollectEvent());
+    RandomValue = pw::Random::range(50, 100);
+    if (pw::ui::Text* t = GiftCollectionScreenText.get())
+        t->setText("You Got " + std::to_string(RandomValue) + " Coins !");
+    startSequence(CoinBurst());
+    setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
+    setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
+}
+
+pw::Sequence GiftCollectionScreen::CollectEvent() {
+    co_await pw::WaitForSeconds{2};
+    {
+        SavedState::Together together;
+        setNumber(CoinsText, SavedState::add(Keys::TotalCoins, RandomValue));
+        SavedState::set(Keys::FirstTimeChecker, 0);
+    }
+    co_await pw::WaitForSeconds{0.3f};
+    MainMenuManager* manager = MainMenuManager::Instance.get();
+    if (manager)
+        if (GameObject* menu = manager->_PoPUpScreens.MainMenu.get()) menu->setActive(true);
+    if (DailyEventTimer* timer = DailyEventTimer::Instance.get()) timer->CheckTime();
+    gameObject().setActive(false);
+}
+
+pw::Sequence GiftCollectionScreen::CoinBurst() {
+    GameObject* holder = CoinHolder.get();
+    GameObject* coin = Coin.get();
+    if (!holder || !coin) co_return;
+    while (int(TempCoins.size()) < kCoinPictures) {
+        GameObject& copy = World::current().instantiate(*coin, &holder->transform());
+        if (auto* rect = copy.getComponent<pw::ui::RectTransform>())
+            rect->setAnchoredPosition({float(pw::Random::range(-300, 300)), float(pw::Random::range(-300, 300))});
+        copy.transform().setLocalScale(glm::vec3(1));
+        if (!copy.getComponent<GiftCoin>()) copy.addComponent<GiftCoin>();
+        TempCoins.emplace_back(&copy);
+        co_await pw::NextFrame{};
+    }
+    for (const auto& handle : TempCoins) {
+        GameObject* g = handle.get();
+        if (!g) continue;
+        g->getComponent<GiftCoin>()->launch(pw::Random::range(5, 10));
+        World::current().destroy(*g, 2);
+    }
+}
+
+void GiftCoin::launch(int impulse) {
+    launched = true;
+    velocity = float(impulse) * kPixelsPerImpulse;
+}
+
+void GiftCoin::update() {
+    const float dt = pw::Time::deltaTime();
+    elapsed += dt;
+    if (auto* image = gameObject().getComponent<pw::ui::Image>()) {
+        glm::vec4 c = image->color();
+        c.a = std::clamp(elapsed / kFadeSeconds, 0.f, 1.f);
+        image->setColor(c);
+    }
+    if (!launched) return;
+    velocity -= kGravity * dt;
+    if (auto* rect = gameObject().getComponent<pw::ui::RectTransform>())
+        rect->setAnchoredPosition(rect->anchoredPosition() + glm::vec2(0, velocity * dt));
+}
