@@ -143,7 +143,7 @@ TEST_F(Program, ExitCodesAndMessages) {
         {{"--headless", "--seed", "x"}, 2, "--seed: \"x\" is not a whole number"},
         {{"--headless", "--data", data, "--script", bad}, 2, "bad.txt line 3: expected \"tap X Y\""},
         {{"--headless", "--data", data, "--scene", "Nowhere"}, 2,
-         "unknown scene \"Nowhere\" (the scenes: GamePlayScene, InfiniteMode, Loading, MainMenuScene,"},
+         "unknown scene \"Nowhere\" (the scenes: Collectionscene, GamePlayScene, InfiniteMode, Loading, MainMenuScene,"},
         {{"--headless", "--data", data, "--script", press}, 1, "no active button named Nothing"},
         {{"--headless", "--data", bad, "--frames", "1"}, 1, "cannot open the data folder"},
         // The shipped levels pass their check; a folder of broken ones gets a line per problem.
