@@ -18,9 +18,9 @@ using namespace screenkit;
 
 namespace {
 
-constexpr float kPart = 72;                  // one part picture
+constexpr float kPart = 64;                  // one part picture
 constexpr float kGrid = kPart * 3;           // a painting's picture
-constexpr glm::vec2 kCard{kGrid + 48, 328};  // a painting with its button
+constexpr glm::vec2 kCard{kGrid + 48, kGrid + 112};  // a painting with its button
 
 /// The template of one painting: child 0 the nine parts, child 1 "Collect".
 GameObject& frameTemplate(World& world) {
