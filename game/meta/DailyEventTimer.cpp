@@ -7,6 +7,8 @@
 #include "game/meta/TimeManager.h"
 #include "game/screens/MainMenuManager.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -127,11 +129,7 @@ std::string DailyEventTimer::GetRemainingTime(double x) {
     // 03:00:00 for its first second and 00:00:00 only once it is over.
     const long long total = static_cast<long long>(std::ceil(x / 1000.0));
     const long long hours = total / 3600 % 24, minutes = total / 60 % 60, seconds = total % 60;
-    auto two = [](long long v) {
-        std::string digits = std::to_string(std::llabs(v));
-        if (digits.size() < 2) digits.insert(0, "0");
-        return v < 0 ? "-" + digits : digits;
-    };
+    auto two = [](long long v) { return fmt::format("{}{:02}", v < 0 ? "-" : "", std::llabs(v)); };
     Timeformat = two(hours) + ":" + two(minutes) + ":" + two(seconds);
     return Timeformat;
 }
