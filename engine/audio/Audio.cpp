@@ -16,8 +16,11 @@ Audio*& currentAudio() {
 std::unique_ptr<AudioDevice> chooseDevice(bool headless) {
     if (headless) return std::make_unique<NullAudioDevice>();
     std::string error;
-    if (auto device = openSdlAudioDevice(error)) return device;
-    log::warn("sound: cannot open the audio device ({}); playing silently", error);
+    if (auto device = openSdlAudioDevice(error)) {
+        log::info("sound: {} device", device->name());
+        return device;
+    }
+    log::warn("sound: no sound device can be opened ({}); playing silently", error);
     return std::make_unique<NullAudioDevice>();
 }
 
@@ -35,7 +38,6 @@ Audio::Audio(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
     previous_ = currentAudio();
     currentAudio() = this;
-    log::info("sound: {} device", device_->name());
 }
 
 Audio::Audio(std::unique_ptr<AudioDevice> device, Fallback)

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 namespace pw {
@@ -62,9 +64,28 @@ class SdlAudioDevice : public AudioDevice {
     bool playing() const override { return Mix_Playing(kChannel) != 0; }
 };
 
+// ALSA prints its own complaints to stderr (a machine without a sound card
+// gets a screenful of "ALSA lib ..." lines while SDL looks for a device). SDL
+// loads the library at run time; loading it first and giving it a handler
+// that drops its messages keeps stderr to the one line we write ourselves.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    static const bool once = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;  // no ALSA here: nothing to silence
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(dropAlsaMessage);
+        return true;  // the library stays loaded, handler and all
+    }();
+    (void)once;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> openSdlAudioDevice(std::string& error) {
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -3,7 +3,9 @@
 #include "engine/object/World.h"
 #include "engine/platform/DataFile.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Replay.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/Snapshot.h"
 #include "engine/platform/Systems.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
@@ -15,12 +17,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace pw {
@@ -55,7 +61,33 @@ class StopSignals {
     void (*previousTerm_)(int);
 };
 
+// Writes `text` to `path` whole: a file of that name holds the old text or
+// the new, never half of one.
+void writeWhole(const std::string& path, const std::string& text, const char* what) {
+    std::error_code ec;
+    if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) fs::create_directories(folder, ec);
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            fs::remove(temporary, ec);
+            throw AppError(kExitFailure, fmt::format("cannot write the {} {}", what, path));
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        throw AppError(kExitFailure, fmt::format("cannot write the {} {}", what, path));
+    }
+}
+
 }  // namespace
+
+const char* programVersion() {
+    return PINWHEEL_VERSION;
+}
 
 App::App(Settings settings, AppConfig config) : settings_(std::move(settings)), config_(std::move(config)) {}
 
@@ -86,6 +118,10 @@ App::~App() {
     if (logOpen_) log::openFile("");
     if (&activeSettings() == &settings_) setActiveSettings(nullptr);
     if (lockFd_ >= 0) ::close(lockFd_);
+    if (!replayDataDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(replayDataDir_, ec);
+    }
 }
 
 void App::openDataFolder() {
@@ -136,6 +172,33 @@ void App::lockDataFolder(const fs::path& dir) {
     lockFd_ = fd;
 }
 
+void App::openReplay() {
+    if (settings_.replay.empty()) return;
+    if (!settings_.script.empty())
+        throw AppError(kExitUsage, "--replay plays a recording back on its own; it does not take --script");
+    Replay replay;
+    try {
+        replay = loadReplay(settings_.replay, programVersion());
+    } catch (const ReplayError& e) {
+        throw AppError(kExitUsage, e.what());
+    }
+    if (!world_->hasScene(replay.start.scene))
+        throw AppError(kExitUsage, fmt::format("{} line 3: unknown scene \"{}\"", replay.file, replay.start.scene));
+    // The run as it was recorded, on a saved game of its own: a replay never
+    // touches the player's.
+    settings_.seed = replay.start.seed;
+    settings_.scene = replay.start.scene;
+    settings_.windowSize = replay.start.windowSize;
+    settings_.network = replay.start.network;
+    std::string folder = (fs::temp_directory_path() / "pinwheel-replay-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        throw AppError(kExitFailure, fmt::format("cannot make a folder for the replay's saved game: {}",
+                                                 std::strerror(errno)));
+    replayDataDir_ = settings_.dataDir = folder;
+    replayStart_ = std::make_unique<ReplayStart>(replay.start);
+    replay_ = std::make_unique<ReplayPlayer>(std::move(replay), *world_);
+}
+
 void App::open() {
     if (opened_) return;
     setActiveSettings(&settings_);
@@ -148,22 +211,38 @@ void App::open() {
             Script script =
                 loadScript(settings_.script, [this](const std::string& s) { return world_->hasScene(s); });
             script_ = std::make_unique<ScriptRunner>(std::move(script), *world_);
+            script_->onStepDone = [this](const ScriptStep& step) {
+                if (!recorder_) return;
+                if (step.kind == ScriptStep::Kind::Scene) recorder_->sceneLoaded(framesRun_ - recordingFrom_, step.text);
+                if (step.kind == ScriptStep::Kind::Press) recorder_->buttonPressed(framesRun_ - recordingFrom_, step.text);
+            };
         } catch (const ScriptError& e) {
             throw AppError(kExitUsage, e.what());
         }
     }
+    openReplay();
     const std::string scene = settings_.scene.empty() ? config_.firstScene : settings_.scene;
     if (!world_->hasScene(scene))
         throw AppError(kExitUsage, fmt::format("unknown scene \"{}\" (the scenes: {})", scene,
                                                fmt::join(world_->sceneNames(), ", ")));
+    if (!settings_.record.empty()) {
+        // Found out now, not after an hour of play, if the replay cannot be written.
+        std::error_code ec;
+        const fs::path folder = fs::path(settings_.record).parent_path();
+        if (!folder.empty()) fs::create_directories(folder, ec);
+        const std::string probe = settings_.record + ".part";
+        if (!std::ofstream(probe, std::ios::binary | std::ios::trunc))
+            throw AppError(kExitFailure, fmt::format("cannot write the replay {}", settings_.record));
+        fs::remove(probe, ec);
+    }
 
     openDataFolder();
+    if (replayStart_) restoreReplayStores(*replayStart_);
+    if (!settings_.record.empty()) startRecording(settings_.seed, scene);
     Random::seed(settings_.seed);
-    platform_ = makePlatform(settings_);
-    if (!platform_)
-        throw AppError(kExitFailure,
-                       "cannot open a window (see above); run with --headless for no window, or with "
-                       "SDL_VIDEODRIVER=offscreen to draw without a display");
+    std::string platformError;
+    platform_ = makePlatform(settings_, platformError);
+    if (!platform_) throw AppError(kExitFailure, fmt::format("cannot open a window: {}", platformError));
     world_->input().setScreenSize(glm::vec2(platform_->drawableSize()));
     installSystems(*world_, settings_, *platform_);
     if (!settings_.screenshot.empty() &&
@@ -178,21 +257,33 @@ void App::open() {
 }
 
 bool App::frame() {
-    if (world_->quitRequested() || !platform_->pollEvents(world_->input())) return false;
+    if (world_->quitRequested()) return false;
+    Input& input = world_->input();
+    // While a replay plays, only the replay's input reaches the game; the
+    // window can still be closed.
+    if (!platform_->pollEvents(replay_ ? viewerInput_ : input)) return false;
+    if (replay_) {
+        input.setScreenSize(viewerInput_.screenSize());
+        viewerInput_.endFrame();
+    }
     try {
         if (script_ && !script_->beforeFrame()) return false;
         if (!platform_->paused()) {
-            world_->runFrame(platform_->frameDelta());
+            float step = platform_->frameDelta();
+            if (replay_) step = replay_->feed(framesRun_);
+            if (recorder_) recorder_->frame(framesRun_ - recordingFrom_, input, step);
+            world_->runFrame(step);
             ++framesRun_;
             if (script_) script_->afterFrame();
             // The screenshot shows the last frame drawn, taken before it is
             // presented (the back buffer is undefined after the swap).
             if (!settings_.screenshot.empty() && !screenshotTaken_ &&
-                ((settings_.frames > 0 && framesRun_ >= settings_.frames) ||
-                 (script_ && !script_->framesRemain())))
+                (reachedEnd() || (script_ && !script_->framesRemain())))
                 writeScreenshot();
         }
     } catch (const ScriptError& e) {
+        throw AppError(kExitFailure, e.what());
+    } catch (const ReplayError& e) {
         throw AppError(kExitFailure, e.what());
     }
     platform_->present(world_->clock().targetFrameRate);
@@ -205,7 +296,7 @@ void App::loop() {
     // spinning; its frame time stays a fixed 1/60 s either way.
     const bool paceHeadless = !platform_->hasGraphics() && settings_.frames == 0 && !script_;
     auto nextTick = std::chrono::steady_clock::now();
-    while (!(settings_.frames > 0 && framesRun_ >= settings_.frames)) {
+    while (!reachedEnd()) {
         if (g_stopRequested) {
             log::info("stopping on request");
             break;
@@ -214,6 +305,34 @@ void App::loop() {
         if (paceHeadless) {
             nextTick += std::chrono::microseconds(1'000'000 / std::max(world_->clock().targetFrameRate, 1));
             std::this_thread::sleep_until(nextTick);
+        }
+    }
+}
+
+bool App::reachedEnd() const {
+    return (settings_.frames > 0 && framesRun_ >= settings_.frames) || (replay_ && framesRun_ >= replay_->frames());
+}
+
+void App::startRecording(uint32_t seed, const std::string& scene) {
+    recorder_ = std::make_unique<ReplayRecorder>(replayStartNow(settings_, seed, scene), programVersion());
+    recordingFrom_ = framesRun_;
+}
+
+std::string App::stopRecording() {
+    if (!recorder_) return {};
+    std::string text = recorder_->finish(framesRun_ - recordingFrom_);
+    recorder_.reset();
+    return text;
+}
+
+void App::finish() {
+    if (!opened_) return;
+    if (!settings_.record.empty() && recorder_) writeWhole(settings_.record, stopRecording(), "replay");
+    if (!settings_.dump.empty()) {
+        try {
+            writeSnapshot(*world_, settings_.dump);
+        } catch (const std::exception& e) {
+            throw AppError(kExitFailure, e.what());
         }
     }
 }
@@ -238,6 +357,7 @@ int App::run() {
         open();
         loop();
         writeScreenshot();
+        finish();
     } catch (const AppError& e) {
         log::error("{}", e.what());
         return e.exitCode();
@@ -265,6 +385,10 @@ int runProgram(int argc, char** argv, const AppConfig& config, const std::vector
         std::fputs(settingsHelp(sources.extraFlags).c_str(), stdout);
         return kExitOk;
     }
+    if (settings.version) {
+        std::printf("pinwheel %s\n", programVersion());
+        return kExitOk;
+    }
 
     const AppMode* chosen = nullptr;
     for (const AppMode& m : modes) {
@@ -276,12 +400,27 @@ int runProgram(int argc, char** argv, const AppConfig& config, const std::vector
         }
         chosen = &m;
     }
+    for (const AppMode& m : modes) {
+        if (m.with.empty() || !settings.hasExtra(m.flag.name) || settings.hasExtra(m.with)) continue;
+        std::fprintf(stderr, "pinwheel: --%s goes with --%s (see --help)\n", m.flag.name.c_str(), m.with.c_str());
+        return kExitUsage;
+    }
+    if (chosen && chosen->check)
+        if (const int code = chosen->check(settings); code != kExitOk) return code;
+    // A recording starts with the run; a mode starts its own play inside it.
+    if (chosen && (!settings.record.empty() || !settings.replay.empty())) {
+        std::fprintf(stderr, "pinwheel: --%s records or plays back a plain run, not --%s\n",
+                     settings.record.empty() ? "replay" : "record", chosen->flag.name.c_str());
+        return kExitUsage;
+    }
 
     App app(std::move(settings), config);
     if (!chosen) return app.run();
     try {
         if (chosen->opensSavedGame) app.open();
-        return chosen->run(app);
+        const int code = chosen->run(app);
+        app.finish();
+        return code;
     } catch (const AppError& e) {
         log::error("{}", e.what());
         return e.exitCode();

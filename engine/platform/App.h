@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,12 @@ class World;
 class PrefStore;
 class EncryptedStore;
 class ScriptRunner;
+class ReplayRecorder;
+class ReplayPlayer;
+struct ReplayStart;
+
+/// The program's version ("0.1.0").
+const char* programVersion();
 
 /// Exit codes of the pinwheel program.
 enum ExitCode : int {
@@ -67,10 +74,19 @@ class App {
     /// Opens (if not yet) and runs the loop to its end. Returns the exit code;
     /// a failure is logged with a clear message.
     int run();
-    /// One frame: events, the script's next input, the frame, present.
-    /// False once the window closed or the script ended; throws AppError
-    /// when a script step fails.
+    /// One frame: events, the script's (or the replay's) next input, the
+    /// frame, present. False once the window closed, the script or the
+    /// replay ended; throws AppError when a script step fails.
     bool frame();
+    /// The end of a run however it ended: writes the replay (--record) and
+    /// the snapshot (--dump). Throws AppError when one cannot be written.
+    void finish();
+
+    /// Records the run from the next frame on, as if it had started there
+    /// with `seed` in `scene` (the bot records each attempt this way).
+    void startRecording(uint32_t seed, const std::string& scene);
+    /// The replay recorded since startRecording; recording stops.
+    std::string stopRecording();
 
     World& world() { return *world_; }
     Platform& platform() { return *platform_; }
@@ -80,7 +96,9 @@ class App {
   private:
     void openDataFolder();
     void lockDataFolder(const std::filesystem::path& dir);
+    void openReplay();
     void loop();
+    bool reachedEnd() const;
     void writeScreenshot();
 
     Settings settings_;
@@ -90,7 +108,13 @@ class App {
     std::unique_ptr<EncryptedStore> encrypted_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayStart> replayStart_;
+    std::unique_ptr<ReplayPlayer> replay_;
+    std::string replayDataDir_;  // a replay's own saved game, removed at the end
+    Input viewerInput_;          // what the player does while a replay plays: ignored
     long framesRun_ = 0;
+    long recordingFrom_ = 0;     // the frame a recording began at
     bool opened_ = false;
     bool logOpen_ = false;
     bool screenshotTaken_ = false;
@@ -99,13 +123,29 @@ class App {
 
 /// A way of running the program other than playing, chosen by a flag: its
 /// row in main()'s table. A row without `run` only declares a flag that
-/// other code reads from Settings::extra (a level number for a mode).
+/// other code reads from Settings::extra (a level number for a mode); its
+/// `with` names the mode flag it belongs to, and the flag given without that
+/// mode is refused.
 struct AppMode {
     ExtraFlag flag;
     std::function<int(App&)> run;
     /// False for a mode that only reads the game's files (checking the
     /// levels): the app is not opened, so the saved game is not touched.
     bool opensSavedGame = true;
+    std::string with;
+    /// Checks the mode's flags before anything is opened (the data folder
+    /// included): prints what is wrong and returns a non-zero exit code, or
+    /// returns 0.
+    std::function<int(const Settings&)> check;
+
+    static AppMode mode(ExtraFlag flag, std::function<int(App&)> run, std::function<int(const Settings&)> check = {},
+                        bool opensSavedGame = true) {
+        return {std::move(flag), std::move(run), opensSavedGame, "", std::move(check)};
+    }
+    /// A flag of the mode whose flag is `with`.
+    static AppMode optionOf(std::string with, ExtraFlag flag) {
+        return {std::move(flag), {}, true, std::move(with), {}};
+    }
 };
 
 /// What main() does: resolves the settings (printing --help or a bad flag's

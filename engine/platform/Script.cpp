@@ -191,12 +191,14 @@ bool ScriptRunner::beforeFrame() {
                 auto& press = AutomationHooks::current().pressButton;
                 if (!press || !press(step.text))
                     fail(step, fmt::format("no active button named {}", step.text));
+                if (onStepDone) onStepDone(step);
                 framesLeft_ = 1;
                 break;
             }
             case K::Scene:
                 if (!world_.hasScene(step.text)) fail(step, fmt::format("unknown scene \"{}\"", step.text));
                 world_.loadSceneNow(step.text);
+                if (onStepDone) onStepDone(step);
                 break;
             case K::Dump:
                 try {

@@ -87,6 +87,10 @@ class ScriptRunner {
     /// dumps remain): the frame just run was the script's last.
     bool framesRemain() const;
 
+    /// Told of each scene load and button press once it is carried out
+    /// (a recording writes them down: they do not go through the input).
+    std::function<void(const ScriptStep&)> onStepDone;
+
   private:
     [[noreturn]] void fail(const ScriptStep& step, const std::string& message) const;
 

@@ -26,6 +26,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kNoDisplay =
+    "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless for no "
+    "window, or with SDL_VIDEODRIVER=offscreen to draw without a display";
+
 // Mesa loads its driver (dri/*.so) with the first context and unloads it
 // when the display closes. Keeping it loaded once used saves reloading it for
 // every new window (tests open many), and keeps the driver's own allocations
@@ -56,10 +60,21 @@ public:
     bool open(const SdlPlatformOptions& o) {
         options_ = o;
         if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Asking SDL would only add the display libraries' own complaints.
+        if (!o.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+            return failWith(kNoDisplay);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
         videoInit_ = true;
         const char* driver = SDL_GetCurrentVideoDriver();
         offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+        // With no display SDL falls back to a driver that shows nothing; a
+        // player would wait for a window that never comes.
+        if (driver && !driverAskedFor(driver) &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+            return failWith(std::string("no display to open the window on (none answered, and SDL fell back to its \"") +
+                            driver + "\" driver); run with --headless for no window, or with "
+                            "SDL_VIDEODRIVER=offscreen to draw without a display");
+        fixedStep_ = offscreen_ && !o.realTimeOffscreen;
 
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -72,9 +87,12 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
         glm::ivec2 size = glm::max(o.windowSize, glm::ivec2(1));
-        if (!offscreen_) size = fitToDesktop(size);
+        SDL_Rect usable;
+        if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            size = fitWindowToDesktop(size, {usable.w, usable.h});
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (!offscreen_) flags |= SDL_WINDOW_RESIZABLE;
+        if (o.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    flags);
         if (!window_) return fail("cannot open the window");
@@ -130,7 +148,9 @@ public:
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (!e.key.repeat) key(input, e.key.keysym.sym);
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+                    else key(input, e.key.keysym.sym);
                     break;
                 default: break;
             }
@@ -140,6 +160,7 @@ public:
     }
 
     float frameDelta() override {
+        if (fixedStep_) return 1.f / 60.f;
         const auto now = Clock::now();
         float dt = 1.f / 60.f;
         if (haveLast_ && !resumed_) dt = std::chrono::duration<float>(now - last_).count();
@@ -156,7 +177,7 @@ public:
             return;
         }
         SDL_GL_SwapWindow(window_);
-        if (vsync_ || !options_.paceFrames || targetFrameRate <= 0) return;
+        if (vsync_ || fixedStep_ || !options_.paceFrames || targetFrameRate <= 0) return;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
         const auto now = Clock::now();
         if (!havePace_ || now > nextFrame_ + period) nextFrame_ = now;  // first frame, or fell behind: start afresh
@@ -173,19 +194,30 @@ public:
     bool hasGraphics() const override { return true; }
     bool paused() const override { return minimised_ || !focused_; }
     std::string name() const override { return offscreen_ ? "offscreen" : "sdl"; }
+    bool fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    std::string error;  // why open() failed, in one line
 
 private:
-    bool fail(const char* what) {
-        log::error("{}: {}", what, SDL_GetError());
+    bool fail(const char* what) { return failWith(std::string(what) + ": " + SDL_GetError()); }
+    bool failWith(std::string message) {
+        error = std::move(message);
         return false;
     }
 
-    static glm::ivec2 fitToDesktop(glm::ivec2 size) {
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
-        // Leave room for the title bar; keep the aspect.
-        const float scale = std::min({1.f, float(usable.w) * 0.95f / float(size.x), float(usable.h) * 0.9f / float(size.y)});
-        return glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1));
+    // True when the player named the driver (SDL_VIDEODRIVER or our own
+    // offscreen option), so whatever it shows is what was wanted.
+    bool driverAskedFor(const char* driver) const {
+        if (options_.offscreen) return true;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        return asked && SDL_strcasecmp(asked, driver) == 0;
+    }
+
+    void toggleFullscreen() {
+        if (offscreen_) return;
+        const bool on = !fullscreen();
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            log::warn("cannot {} fullscreen: {}", on ? "go" : "leave", SDL_GetError());
     }
 
     void windowEvent(const SDL_WindowEvent& w) {
@@ -229,7 +261,7 @@ private:
     SdlPlatformOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    bool videoInit_ = false, offscreen_ = false, vsync_ = false;
+    bool videoInit_ = false, offscreen_ = false, vsync_ = false, fixedStep_ = false;
     bool focused_ = true, minimised_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerHeld_ = false;
@@ -239,10 +271,24 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSdlPlatform(const SdlPlatformOptions& options) {
+std::unique_ptr<Platform> makeSdlPlatform(const SdlPlatformOptions& options, std::string* error) {
     auto p = std::make_unique<SdlPlatform>();
-    if (!p->open(options)) return nullptr;
+    if (!p->open(options)) {
+        if (error) *error = p->error;
+        else log::error("{}", p->error);
+        return nullptr;
+    }
     return p;
+}
+
+glm::ivec2 fitWindowToDesktop(glm::ivec2 wanted, glm::ivec2 usable) {
+    // The usable area leaves out the desktop's panels, not the window's title bar.
+    constexpr int kTitleBar = 40;
+    if (usable.x <= 0 || usable.y <= 0 || (wanted.x <= usable.x && wanted.y + kTitleBar <= usable.y)) return wanted;
+    // Too big: scale down, keeping the aspect.
+    const float scale = std::min(float(usable.x) / float(wanted.x),
+                                 float(std::max(usable.y - kTitleBar, 1)) / float(wanted.y));
+    return glm::max(glm::ivec2(glm::vec2(wanted) * scale), glm::ivec2(1));
 }
 
 }  // namespace pw

@@ -99,13 +99,17 @@ const Option kOptions[] = {
      [](Settings& s, const std::string& v) { s.settingsFile = nonEmpty(v); }, Flag | Env},
     {"window-size", "WxH", "720x1280", "window size in pixels (portrait)",
      [](Settings& s, const std::string& v) { s.windowSize = parseSize(v); }},
-    {"seed", "N", "0 headless, else the clock", "seed of the random source, for a reproducible run",
+    {"seed", "N", "0 headless or offscreen, else the clock", "seed of the random source, for a reproducible run",
      [](Settings& s, const std::string& v) {
          s.seed = uint32_t(parseWhole(v, 0, 4294967295L));
          s.seedGiven = true;
      }},
     {"headless", nullptr, "off", "no window and no GL; every frame is 1/60 s",
      [](Settings& s, const std::string& v) { s.headless = parseBool(v); }},
+    {"fullscreen", nullptr, "off", "open fullscreen (F11 toggles it while playing)",
+     [](Settings& s, const std::string& v) { s.fullscreen = parseBool(v); }},
+    {"real-time", nullptr, "off", "offscreen frames take their real time instead of 1/60 s each",
+     [](Settings& s, const std::string& v) { s.realTime = parseBool(v); }},
     {"frames", "N", "0, no limit", "stop after N frames",
      [](Settings& s, const std::string& v) { s.frames = parseWhole(v, 0, 1L << 40); }},
     {"script", "FILE", "", "run the automation script FILE, then stop",
@@ -114,6 +118,12 @@ const Option kOptions[] = {
      [](Settings& s, const std::string& v) { s.screenshot = nonEmpty(v); }},
     {"scene", "NAME", "the game's first scene", "scene to start in",
      [](Settings& s, const std::string& v) { s.scene = nonEmpty(v); }},
+    {"record", "FILE", "", "write the run as a replay to FILE when it ends",
+     [](Settings& s, const std::string& v) { s.record = nonEmpty(v); }, Flag | Env},
+    {"replay", "FILE", "", "play the replay FILE back (headless or in a window), then stop",
+     [](Settings& s, const std::string& v) { s.replay = nonEmpty(v); }, Flag | Env},
+    {"dump", "PATH", "", "write the snapshot to PATH when the run ends",
+     [](Settings& s, const std::string& v) { s.dump = nonEmpty(v); }, Flag | Env},
     {"server-time-url", "URL", "http://127.0.0.1:8787/time", "where the daily gift asks for the time",
      [](Settings& s, const std::string& v) { s.serverTimeUrl = nonEmpty(v); }},
     {"http-timeout", "SECONDS", "5", "give up on an HTTP request after this long",
@@ -129,6 +139,8 @@ const Option kOptions[] = {
      [](Settings& s, const std::string& v) { s.fps = parseBool(v); }},
     {"help", nullptr, "", "print this help and exit",
      [](Settings& s, const std::string& v) { s.help = parseBool(v); }, Flag},
+    {"version", nullptr, "", "print the version and exit",
+     [](Settings& s, const std::string& v) { s.version = parseBool(v); }, Flag},
 };
 
 const Option* findOption(std::string_view name) {
@@ -324,8 +336,10 @@ Settings resolveSettings(const SettingsSources& src) {
         for (const Given& g : *values) apply(s, g);
     s.settingsFile = probe.settingsFile;
     s.extra = flags.extra;
+    // A run without a display is reproducible by default; a player's is not.
+    const bool offscreen = src.env("SDL_VIDEODRIVER") == std::optional<std::string>("offscreen");
     if (!s.seedGiven)
-        s.seed = s.headless ? 0u
+        s.seed = s.headless || offscreen ? 0u
                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() ^
                                        std::chrono::system_clock::now().time_since_epoch().count());
     return s;

@@ -31,10 +31,15 @@ struct Settings {
     uint32_t seed = 0;
     bool seedGiven = false;  // false: the default (0 headless, the clock otherwise)
     bool headless = false;
+    bool fullscreen = false;
+    bool realTime = false;   // offscreen frames follow the clock instead of 1/60 s each
     long frames = 0;         // stop after this many frames; 0 runs on
     std::string script;      // automation script to run
     std::string screenshot;  // PNG written after the last frame
     std::string scene;       // start scene; "" means the game's own first scene
+    std::string record;      // replay file written when the run ends
+    std::string replay;      // replay file to play back
+    std::string dump;        // snapshot written when the run ends
     std::string serverTimeUrl = "http://127.0.0.1:8787/time";
     int httpTimeoutSeconds = 5;
     long httpBodyLimit = 65536;
@@ -43,6 +48,7 @@ struct Settings {
     SimulatedAds ads = SimulatedAds::Watch;
     bool fps = false;  // the frame-time overlay
     bool help = false;
+    bool version = false;
     /// Flags the caller declared (see ExtraFlag) that were given, by name →
     /// value ("" for a flag without a value).
     std::map<std::string, std::string> extra;

@@ -32,13 +32,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> makePlatform(const Settings& settings) {
+std::unique_ptr<Platform> makePlatform(const Settings& settings, std::string& error) {
     if (settings.headless) return makeHeadlessPlatform(settings.windowSize);
     // A window, or SDL's offscreen driver when SDL_VIDEODRIVER=offscreen
     // (real GL, no display: screenshots). nullptr when neither opens.
     SdlPlatformOptions options;
     options.windowSize = settings.windowSize;
-    return makeSdlPlatform(options);
+    options.fullscreen = settings.fullscreen;
+    options.realTimeOffscreen = settings.realTime;
+    return makeSdlPlatform(options, &error);
 }
 
 void installSystems(World& world, const Settings& settings, Platform& platform) {

@@ -2,15 +2,21 @@
 
 #include "engine/object/World.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Log.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
 #include "game/bot/EndlessRun.h"
 #include "engine/render/Image.h"
 #include "game/core/GameLevelState.h"
+#include "game/scenes/GamePlayScene.h"
+
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,33 +52,55 @@ void printResult(const LevelResult& r) {
 
 }  // namespace
 
-int autoplayMode(pw::App& app) {
-    const pw::Settings& s = app.settings();
+namespace {
+
+struct AutoplayFlags {
+    int attempts = 10, level = 0, from = 1, to = kLastLevel;
+    bool allLevels = false;
+    int runs = 1;
+};
+
+/// The mode's flags, or a message and nothing when one is out of range or
+/// two do not go together.
+std::optional<AutoplayFlags> readFlags(const pw::Settings& s) {
     const auto attempts = numberFlag(s, "attempts", 10, 1, 1000);
     const auto level = numberFlag(s, "level", 0, 1, kLastLevel);
     const auto from = numberFlag(s, "from", 1, 1, kLastLevel);
     const auto to = numberFlag(s, "to", kLastLevel, 1, kLastLevel);
-    if (!attempts || !level || !from || !to) return pw::kExitUsage;
+    const auto runs = numberFlag(s, "runs", 1, 1, 1000);
+    if (!attempts || !level || !from || !to || !runs) return std::nullopt;
     const bool allLevels = s.hasExtra("all-levels");
     if (allLevels && s.hasExtra("level")) {
         std::fprintf(stderr, "pinwheel: --level and --all-levels cannot run together\n");
-        return pw::kExitUsage;
+        return std::nullopt;
     }
     if (*from > *to) {
         std::fprintf(stderr, "pinwheel: --from %d comes after --to %d\n", *from, *to);
-        return pw::kExitUsage;
+        return std::nullopt;
     }
+    return AutoplayFlags{*attempts, *level, *from, *to, allLevels, *runs};
+}
+
+}  // namespace
+
+int autoplayCheck(const pw::Settings& s) {
+    return readFlags(s) ? pw::kExitOk : pw::kExitUsage;
+}
+
+int autoplayMode(pw::App& app) {
+    const pw::Settings& s = app.settings();
+    const std::optional<AutoplayFlags> flags = readFlags(s);
+    if (!flags) return pw::kExitUsage;
+    const auto [attempts, level, from, to, allLevels, runs] = *flags;
 
     if (s.hasExtra("endless")) {
-        const auto runs = numberFlag(s, "runs", 1, 1, 1000);
-        if (!runs) return pw::kExitUsage;
         std::vector<EndlessResult> results;
-        for (int k = 0; k < *runs; ++k) {
+        for (int k = 0; k < runs; ++k) {
             const uint32_t seed = s.seed + uint32_t(k);
             const EndlessResult r = playEndless(app.world(), [&app] { return app.frame(); }, seed);
-            if (*runs > 1) std::printf("seed %u: ", seed);
+            if (runs > 1) std::printf("seed %u: ", seed);
             std::printf("endless score %d, stage %d", r.score, r.stage);
-            if (*runs > 1) std::printf(" (%ld throws, %.0f s)", r.throws, r.seconds);
+            if (runs > 1) std::printf(" (%ld throws, %.0f s)", r.throws, r.seconds);
             std::printf("\n");
             std::fflush(stdout);
             results.push_back(r);
@@ -83,26 +111,43 @@ int autoplayMode(pw::App& app) {
     }
 
     RunnerOptions options;
-    options.maxAttempts = *attempts;
+    options.maxAttempts = attempts;
     options.seed = s.seed;
     // Every throw and its forecast in the log, for tuning the bot.
     options.verbose = std::getenv("PINWHEEL_BOT_VERBOSE") != nullptr;
+    // Each failed attempt as a replay anyone can watch (--replay FILE).
+    if (auto folder = s.extra.find("failed-replays"); folder != s.extra.end()) {
+        options.attemptStarting = [&app](int, int, uint32_t seed) {
+            app.startRecording(seed, kGamePlaySceneName);
+        };
+        options.attemptEnded = [&app, dir = folder->second](int level, int attempt, bool cleared) {
+            const std::string replay = app.stopRecording();
+            if (cleared) return;
+            const std::string path = fmt::format("{}/level-{}-attempt-{}.replay", dir, level, attempt);
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << replay;
+            if (!out.flush()) pw::log::warn("cannot write the replay {}", path);
+            else pw::log::info("bot: level {} attempt {} failed: {}", level, attempt, path);
+        };
+    }
     BotRunner runner(
         app.world(), [&app] { return app.frame(); }, options);
 
-    if (*level > 0) {
-        const LevelResult r = runner.playLevel(*level);
+    if (level > 0) {
+        const LevelResult r = runner.playLevel(level);
         printResult(r);
         return r.cleared ? pw::kExitOk : pw::kExitFailure;
     }
     if (allLevels) {
         int cleared = 0;
-        for (int n = *from; n <= *to && !runner.windowClosed(); ++n) {
+        for (int n = from; n <= to && !runner.windowClosed(); ++n) {
             const LevelResult r = runner.playLevel(n);
             printResult(r);
             cleared += r.cleared ? 1 : 0;
         }
-        const int total = *to - *from + 1;
+        const int total = to - from + 1;
         std::printf("%d/%d levels cleared\n", cleared, total);
         return cleared == total ? pw::kExitOk : pw::kExitFailure;
     }

@@ -17,12 +17,18 @@
 //                                      under seeds --seed, --seed + 1, …;
 //                                      --plot PATH draws them into a PNG
 //   --attempts K                       attempts per level (default 10)
+//   --failed-replays DIR               each failed attempt written to DIR
+//                                      as a replay (level-N-attempt-K.replay)
 //
 // --level sets the unlocked level in the data folder in use, so it is meant
 // with --data. Headless runs go as fast as the machine allows.
 namespace pw {
 class App;
+struct Settings;
 }
 
 /// The mode's entry point (its row in main()'s table).
 int autoplayMode(pw::App& app);
+/// Checks the numbers and combinations of the mode's flags before anything is
+/// opened; prints what is wrong and returns the exit code (0 when all is well).
+int autoplayCheck(const pw::Settings& settings);

@@ -44,14 +44,20 @@ BotRunner::End BotRunner::attemptState() const {
     return GameLevelState::currentSubLevel == 0 ? End::Failed : End::Cleared;
 }
 
-void BotRunner::startAttempt(int level, uint32_t seed) {
+void BotRunner::startAttempt(int level, int attempt, uint32_t seed) {
     if (level > 0) Prefs::setUnlockedLevel(level);
     // A fresh attempt: no pins counted from the last one (a declined revive
     // leaves them counted).
     GameLevelState::pinSubCount = 0;
     pw::Random::seed(seed);
+    if (options_.attemptStarting) options_.attemptStarting(level, attempt, seed);
     world_.loadSceneNow(kGamePlaySceneName);
     bot_->sceneChanged();
+}
+
+void BotRunner::endAttempt(int level, int attempt, End end) {
+    if (closed_ || !options_.attemptEnded) return;
+    options_.attemptEnded(level, attempt, end == End::Cleared);
 }
 
 BotRunner::End BotRunner::runAttempt(long& framesLeft) {
@@ -87,8 +93,9 @@ LevelResult BotRunner::playLevel(int level) {
     long unlimited = -1;
     while (result.attempts < options_.maxAttempts && !closed_) {
         ++result.attempts;
-        startAttempt(level, seedFor(options_.seed, level, result.attempts));
+        startAttempt(level, result.attempts, seedFor(options_.seed, level, result.attempts));
         const End end = runAttempt(unlimited);
+        endAttempt(level, result.attempts, end);
         if (end == End::Cleared) {
             result.cleared = true;
             break;
@@ -115,7 +122,8 @@ void BotRunner::playOn(long maxFrames, float pauseSeconds) {
     while (!closed_ && framesLeft != 0) {
         GameManager* gm = GameManager::Instance.get();
         if (!gm || world_.activeSceneName() != kGamePlaySceneName) {
-            startAttempt(0, seedFor(options_.seed, Prefs::unlockedLevel(), ++attempt));
+            ++attempt;
+            startAttempt(0, attempt, seedFor(options_.seed, Prefs::unlockedLevel(), attempt));
             gm = GameManager::Instance.get();
         }
         if (gm && gm->id() != scene) {  // a new attempt, by the game's own reload or ours
@@ -144,7 +152,8 @@ void BotRunner::playOn(long maxFrames, float pauseSeconds) {
         } else if (world_.clock().time - lastProgress > options_.stallSeconds) {
             pw::log::warn("bot: level {} wheel {} stalled: no landing for {} s; playing it again",
                           GameLevelState::currentLevel, GameLevelState::currentSubLevel, options_.stallSeconds);
-            startAttempt(0, seedFor(options_.seed, level, ++attempt));
+            ++attempt;
+            startAttempt(0, attempt, seedFor(options_.seed, level, attempt));
         }
     }
 }

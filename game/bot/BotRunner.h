@@ -31,6 +31,12 @@ struct RunnerOptions {
     /// An attempt with no landing for this long counts as failed.
     float stallSeconds = 40;
     bool verbose = false;
+    /// Told as each attempt starts: after its seed and the saved level are
+    /// set, before its scene loads (a recording of the attempt starts here).
+    std::function<void(int level, int attempt, uint32_t seed)> attemptStarting;
+    /// Told as each attempt ends, cleared or not (a window closed mid-way
+    /// ends none).
+    std::function<void(int level, int attempt, bool cleared)> attemptEnded;
 };
 
 class BotRunner {
@@ -59,7 +65,8 @@ class BotRunner {
   private:
     enum class End { Running, Cleared, Failed };
     End attemptState() const;
-    void startAttempt(int level, uint32_t seed);
+    void startAttempt(int level, int attempt, uint32_t seed);
+    void endAttempt(int level, int attempt, End end);
     /// Runs frames until the attempt ends; false when the window closed.
     End runAttempt(long& framesLeft);
 

@@ -7,9 +7,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -123,6 +125,106 @@ TEST_F(Program, OffscreenRunWritesTheScreenshot) {
     EXPECT_EQ(be32(20), 640u);
 }
 
+// A level played by a script with taps, recorded and played back: the final
+// snapshots are the same, and the replay leaves the player's saved game alone.
+TEST_F(Program, AReplayReachesTheSameStateAsTheRecordedRun) {
+    const std::string data = (dir / "data").string();
+    std::string taps = "frames 30\n";
+    for (int i = 0; i < 4; ++i) taps += "tap 360 200\nframes 37\n";
+    const std::string script = write("taps.txt", taps);
+    // Twice: the second run starts from the saved game the first one left.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const fs::path replay = dir / "level.replay", recorded = dir / "recorded.json", replayed = dir / "replayed.json";
+        Result r = this->run({"--headless", "--scene", "GamePlayScene", "--data", data, "--script", script,
+                              "--record", replay.string(), "--dump", recorded.string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string saved = slurp(dir / "data" / "pinwheel.db");
+        r = this->run({"--headless", "--replay", replay.string(), "--data", data, "--dump", replayed.string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const nlohmann::json a = nlohmann::json::parse(slurp(recorded)), b = nlohmann::json::parse(slurp(replayed));
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(a["frame"], 30 + 4 * 38);
+        EXPECT_EQ(slurp(dir / "data" / "pinwheel.db"), saved) << "the replay wrote to the player's saved game";
+    }
+    // The same file cut short, and one from another version, are refused.
+    const std::string whole = slurp(dir / "level.replay");
+    const std::string cut = write("cut.replay", whole.substr(0, whole.rfind("end ")));
+    std::string other = whole;
+    other.replace(other.find("version "), other.find('\n', other.find("version ")) - other.find("version "),
+                  "version 0.0.1");
+    const std::string old = write("old.replay", other);
+    const int lines = int(std::count(whole.begin(), whole.end(), '\n'));
+    Result r = run({"--headless", "--replay", cut, "--data", data});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cut.replay line " + std::to_string(lines) + ": the replay has no end line"),
+              std::string::npos)
+        << r.err;
+    r = run({"--headless", "--replay", old, "--data", data});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("old.replay line 2: recorded by pinwheel 0.0.1"), std::string::npos) << r.err;
+}
+
+// Sets environment variables for one test, putting them back afterwards.
+class ScopedEnvironment {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Program, WithoutADisplayItSaysSoInOneLineAndStops) {
+    ScopedEnvironment env;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.set(name, nullptr);
+    const Result r = run({"--data", (dir / "data").string(), "--frames", "5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("no display to open the window on"), std::string::npos) << r.err;
+}
+
+// Whether or not this machine has a sound card, the sound library keeps
+// quiet: at most our own line about sound.
+TEST_F(Program, SoundLibrariesDoNotWriteToStderr) {
+    ScopedEnvironment env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    env.set("SDL_AUDIODRIVER", nullptr);
+    const Result r = run({"--data", (dir / "data").string(), "--frames", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.front(), '[') << "a line that is not the game's own: " << line;
+}
+
+// Offscreen frames are 1/60 s each and the seed defaults to 0, so frame N of
+// a run looks the same every time.
+TEST_F(Program, OffscreenScreenshotsOfOneRunAreTheSameByteForByte) {
+    ScopedEnvironment env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    std::string shots[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path shot = dir / ("shot" + std::to_string(i) + ".png");
+        const Result r = run({"--data", (dir / ("data" + std::to_string(i))).string(), "--scene", "GamePlayScene",
+                              "--window-size", "360x640", "--frames", "45", "--screenshot", shot.string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        shots[i] = slurp(shot);
+    }
+    ASSERT_GT(shots[0].size(), 1000u);
+    EXPECT_TRUE(shots[0] == shots[1]) << "two runs of 45 frames drew different pictures";
+}
+
 TEST_F(Program, ExitCodesAndMessages) {
     const std::string data = (dir / "data").string();
     const std::string bad = write("bad.txt", "frames 1\n\ntap 1\n");
@@ -146,6 +248,12 @@ TEST_F(Program, ExitCodesAndMessages) {
          "unknown scene \"Nowhere\" (the scenes: Collectionscene, GamePlayScene, InfiniteMode, Loading, MainMenuScene,"},
         {{"--headless", "--data", data, "--script", press}, 1, "no active button named Nothing"},
         {{"--headless", "--data", bad, "--frames", "1"}, 1, "cannot open the data folder"},
+        // A mode's flags are checked before the data folder is opened (here a
+        // file, which would fail with exit 1).
+        {{"--headless", "--level", "3", "--data", bad}, 2, "--level goes with --autoplay"},
+        {{"--autoplay", "--headless", "--from", "3", "--data", bad}, 2, "--from goes with --all-levels"},
+        {{"--autoplay", "--headless", "--level", "0", "--data", bad}, 2, "--level needs a whole number from 1 to 180"},
+        {{"--autoplay", "--headless", "--level", "999", "--data", bad}, 2, "--level needs a whole number from 1 to 180"},
         // The shipped levels pass their check; a folder of broken ones gets a line per problem.
         {{"--check-levels", "--headless", "--data", data}, 0, "all levels pass"},
         {{"--check-levels", "--headless", "--data", data, "--assets", brokenLevels}, 1,

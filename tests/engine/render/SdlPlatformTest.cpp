@@ -29,6 +29,7 @@ TEST(SdlPlatform, FramePacingHoldsTheTargetRateWithoutVsync) {
     SdlPlatformOptions o;
     o.windowSize = {16, 16};
     o.vsync = false;
+    o.realTimeOffscreen = true;
     auto p = makeSdlPlatform(o);
     ASSERT_TRUE(p);
     p->present(50);
@@ -45,8 +46,39 @@ void pushWindowEvent(Uint8 what) {
     SDL_PushEvent(&e);
 }
 
+// Offscreen frames are 1/60 s whatever the clock says, so frame N of a run
+// shows the same moment every time.
+TEST(SdlPlatform, OffscreenFramesTakeAFixedStep) {
+    auto p = openOffscreen({16, 16});
+    ASSERT_TRUE(p);
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(p->frameDelta(), 1.f / 60.f);
+    }
+}
+
+TEST(SdlPlatform, AWindowOpensAtItsSizeWhenTheDesktopFitsIt) {
+    struct Case {
+        glm::ivec2 wanted, usable, opened;
+    };
+    const Case cases[] = {
+        {{720, 1280}, {800, 1400}, {720, 1280}},   // fits with its title bar
+        {{720, 1280}, {1920, 1040}, {562, 1000}},  // a landscape desktop: scaled, aspect kept
+        {{720, 1280}, {600, 1400}, {600, 1066}},   // too wide
+        {{720, 1280}, {0, 0}, {720, 1280}},        // no desktop size known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitWindowToDesktop(c.wanted, c.usable), c.opened) << c.usable.x << "x" << c.usable.y;
+}
+
 TEST(SdlPlatform, LosingFocusPausesAndTheTimeAwayIsNotOneFrame) {
-    auto p = openOffscreen({72, 128});
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlPlatformOptions o;
+    o.windowSize = {72, 128};
+    o.vsync = false;
+    o.paceFrames = false;
+    o.realTimeOffscreen = true;  // a window's clock, as a player's would be
+    auto p = makeSdlPlatform(o);
     ASSERT_TRUE(p);
     Input input;
     p->pollEvents(input);
