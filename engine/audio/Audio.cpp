@@ -20,7 +20,7 @@ std::unique_ptr<AudioDevice> chooseDevice(bool headless) {
         log::info("sound: {} device", device->name());
         return device;
     }
-    log::warn("sound: no sound device can be opened ({}); playing silently", error);
+    log::warn("sound: cannot open the audio device ({}); playing silently", error);
     return std::make_unique<NullAudioDevice>();
 }
 

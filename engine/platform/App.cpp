@@ -385,6 +385,15 @@ int runProgram(int argc, char** argv, const AppConfig& config, const std::vector
         std::fputs(settingsHelp(sources.extraFlags).c_str(), stdout);
         return kExitOk;
     }
+    if (!settings.manPage.empty()) {
+        std::ofstream out(settings.manPage, std::ios::binary | std::ios::trunc);
+        out << settingsManual(sources.extraFlags, programVersion());
+        if (!out.flush()) {
+            std::fprintf(stderr, "pinwheel: cannot write the manual page %s\n", settings.manPage.c_str());
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
     if (settings.version) {
         std::printf("pinwheel %s\n", programVersion());
         return kExitOk;

@@ -91,9 +91,10 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"data", "DIR", "$XDG_DATA_HOME/pinwheel", "folder of the saved game, the log and settings.json",
+    {"data", "DIR", "$XDG_DATA_HOME/pinwheel, else ~/.local/share/pinwheel, else ./pinwheel-data",
+     "folder of the saved game, the log and settings.json",
      [](Settings& s, const std::string& v) { s.dataDir = nonEmpty(v); }},
-    {"assets", "DIR", "<program>/../assets or ./assets", "folder of the game's art, sounds and levels",
+    {"assets", "DIR", "<program>/../assets, else <program>/../share/pinwheel, else ./assets", "folder of the game's art, sounds and levels",
      [](Settings& s, const std::string& v) { s.assetsDir = nonEmpty(v); }},
     {"settings", "FILE", "<data>/settings.json", "settings file to read (JSON object of these names)",
      [](Settings& s, const std::string& v) { s.settingsFile = nonEmpty(v); }, Flag | Env},
@@ -141,6 +142,8 @@ const Option kOptions[] = {
      [](Settings& s, const std::string& v) { s.help = parseBool(v); }, Flag},
     {"version", nullptr, "", "print the version and exit",
      [](Settings& s, const std::string& v) { s.version = parseBool(v); }, Flag},
+    {"man-page", "PATH", "", "write this table as a manual page (roff) to PATH and exit",
+     [](Settings& s, const std::string& v) { s.manPage = nonEmpty(v); }, Flag},
 };
 
 const Option* findOption(std::string_view name) {
@@ -283,9 +286,13 @@ std::string defaultDataDir(const SettingsSources& src) {
 
 std::string defaultAssetsDir(const SettingsSources& src) {
     if (!src.programPath.empty()) {
-        std::error_code ec;
-        fs::path beside = fs::path(src.programPath).parent_path() / ".." / "assets";
-        if (fs::is_directory(beside, ec)) return fs::weakly_canonical(beside, ec).string();
+        // The build tree (build/<dir>/app/pinwheel), then an installed prefix
+        // (<prefix>/bin/pinwheel with <prefix>/share/pinwheel).
+        const fs::path bin = fs::path(src.programPath).parent_path();
+        for (const fs::path& candidate : {bin / ".." / "assets", bin / ".." / "share" / "pinwheel"}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+        }
     }
     return "assets";
 }
@@ -367,6 +374,64 @@ std::string settingsHelp(const std::vector<ExtraFlag>& extraFlags) {
             out << fmt::format("  {:<26} {}\n", flag, e.help);
         }
     }
+    return out.str();
+}
+
+namespace {
+
+// Text as roff reads it: backslashes and dashes escaped, no line starting
+// with a control character.
+std::string roff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\e";
+        else if (c == '-') out += "\\-";
+        else out += c;
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+std::string manualEntry(std::string_view name, std::string_view valueName, std::string_view help) {
+    std::string entry = fmt::format(".TP\n.B \\-\\-{}", roff(name));
+    if (!valueName.empty()) entry += fmt::format(" \\fI{}\\fR", roff(valueName));
+    return entry + "\n" + roff(help) + "\n";
+}
+
+}  // namespace
+
+std::string settingsManual(const std::vector<ExtraFlag>& extraFlags, const std::string& version) {
+    std::ostringstream out;
+    out << fmt::format(".TH PINWHEEL 6 \"\" \"pinwheel {}\" \"Games\"\n", roff(version));
+    out << ".nh\n.SH NAME\npinwheel \\- tap to throw pins at a turning wheel\n"
+           ".SH SYNOPSIS\n.B pinwheel\n[\\fIflags\\fR]\n"
+           ".SH DESCRIPTION\n"
+           "A casual game: throw pins, one at a time, at a wheel that turns in front of you.\n"
+           "Without flags it opens its window and plays.\n"
+           ".PP\n"
+           "Each setting is taken from its flag, else its environment variable, else the settings file\n"
+           "(a JSON object of the names below; \\fIsettings.json\\fR in the data folder), else its default.\n"
+           ".SH OPTIONS\n";
+    for (const Option& o : kOptions) {
+        std::string help = o.help;
+        std::string where;
+        if (o.where & Env) where += envName(o);
+        if (o.where & File) where += fmt::format("{}file \"{}\"", where.empty() ? "" : ", ", o.name);
+        if (*o.defaultText) where += fmt::format("{}default {}", where.empty() ? "" : "; ", o.defaultText);
+        if (!where.empty()) help += " (" + where + ")";
+        out << manualEntry(o.name, o.valueName ? o.valueName : "", help);
+    }
+    if (!extraFlags.empty()) {
+        out << ".SH MODES\n";
+        for (const ExtraFlag& e : extraFlags) out << manualEntry(e.name, e.valueName, e.help);
+    }
+    out << ".SH EXIT STATUS\n"
+           "0 the run finished; 1 something failed while running; 2 a bad flag, value, settings file,\n"
+           "script or replay.\n"
+           ".SH FILES\n"
+           ".TP\n.I $XDG_DATA_HOME/pinwheel\n"
+           "the saved game, the log and settings.json (\\fI~/.local/share/pinwheel\\fR when XDG_DATA_HOME is\n"
+           "unset, \\fI./pinwheel\\-data\\fR when HOME is unset too)\n";
     return out.str();
 }
 

@@ -49,6 +49,7 @@ struct Settings {
     bool fps = false;  // the frame-time overlay
     bool help = false;
     bool version = false;
+    std::string manPage;     // write the manual page here and exit
     /// Flags the caller declared (see ExtraFlag) that were given, by name →
     /// value ("" for a flag without a value).
     std::map<std::string, std::string> extra;
@@ -98,6 +99,8 @@ Settings resolveSettings(const SettingsSources& sources);
 
 /// The text of --help: every flag, its variable, file key and default.
 std::string settingsHelp(const std::vector<ExtraFlag>& extraFlags = {});
+/// The same table as a manual page (roff, section 6), for --man-page.
+std::string settingsManual(const std::vector<ExtraFlag>& extraFlags, const std::string& version);
 
 /// The path of the running program (/proc/self/exe), or "" when unknown.
 std::string currentProgramPath();

@@ -45,6 +45,10 @@ void addInterfaceArt(AssetSink& sink);
 void addRewardArt(AssetSink& sink);
 void addSounds(AssetSink& sink);
 
+/// The sizes the game's icon is drawn at for the desktop's icon theme
+/// ("Icon/hicolor/<n>x<n>/apps/pinwheel.png", the theme's own layout).
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
+
 /// Every generated asset, in a fixed order.
 std::vector<Asset> buildAssets();
 

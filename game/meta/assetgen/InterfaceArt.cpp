@@ -313,30 +313,32 @@ Pixmap ball(Col colour) {
     return p;
 }
 
-Pixmap gameIcon() {  // a pinwheel of eight coloured parts with a pin in it
-    Pixmap p(256, 256);
-    p.roundRect({0, 0}, {256, 256}, 48, hex(0x1a237e));
+// A pinwheel of eight coloured parts with a pin in it, drawn on a 256-pixel
+// design at any size (the window's icon, and the desktop's at each size).
+Pixmap gameIcon(int size = 256) {
+    const float k = float(size) / 256.f;
+    Pixmap p(size, size);
+    p.roundRect({0, 0}, {float(size), float(size)}, 48 * k, hex(0x1a237e));
     p.fillSdf(
-        0, 0, 256, 256,
-        [](glm::vec2 q) {
-            return sdBox(q, {128, 128}, {128, 128}, 48);
-        },
-        [](glm::vec2 q) { return mix(hex(0x3949ab), hex(0x1a237e), q.y / 256.f); });
+        0, 0, float(size), float(size),
+        [k](glm::vec2 q) { return sdBox(q / k, {128, 128}, {128, 128}, 48) * k; },
+        [k](glm::vec2 q) { return mix(hex(0x3949ab), hex(0x1a237e), q.y / k / 256.f); });
     const uint32_t colours[8] = {0xe53935, 0xfb8c00, 0xfdd835, 0x43a047,
                                  0x00acc1, 0x1e88e5, 0x8e24aa, 0xd81b60};
     const glm::vec2 c(128, 140);
     p.fillSdf(
-        40, 52, 216, 228, [c](glm::vec2 q) { return sdCircle(q, c, 86); },
-        [c, &colours](glm::vec2 q) {
+        40 * k, 52 * k, 216 * k, 228 * k, [c, k](glm::vec2 q) { return sdCircle(q / k, c, 86) * k; },
+        [c, k, &colours](glm::vec2 q) {
+            q /= k;
             const float a = std::atan2(q.y - c.y, q.x - c.x) + 3.14159265f;
             const float r = glm::length(q - c);
             if (r < 34) return hex(0xf5f5f5);
             return hex(colours[int(a / 6.2831853f * 8.f) % 8]);
         });
-    p.ring(c, 32, 36, hex(0x212121));
-    p.disc(c, 10, hex(0x212121));
-    p.roundRect({124, 10}, {132, 60}, 3, hex(0xeeeeee));
-    p.disc({128, 18}, 13, hex(0xffca28));
+    p.ring(c * k, 32 * k, 36 * k, hex(0x212121));
+    p.disc(c * k, 10 * k, hex(0x212121));
+    p.roundRect(glm::vec2(124, 10) * k, glm::vec2(132, 60) * k, 3 * k, hex(0xeeeeee));
+    p.disc(glm::vec2(128, 18) * k, 13 * k, hex(0xffca28));
     return p;
 }
 
@@ -410,6 +412,8 @@ void addInterfaceArt(AssetSink& sink) {
     const uint32_t balls[4] = {0xe53935, 0x1e88e5, 0x43a047, 0xfdd835};
     for (int k = 0; k < 4; ++k) sink.png(fmt::format("Obstacles/Ball{}", k + 1), ball(hex(balls[k])));
     sink.png("Icon/pinwheel", gameIcon());
+    // The desktop's icon theme folders, each size drawn at its own size.
+    for (const int size : kDesktopIconSizes) sink.png(fmt::format("Icon/hicolor/{0}x{0}/apps/pinwheel", size), gameIcon(size));
 }
 
 }  // namespace art
