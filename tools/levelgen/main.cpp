@@ -1,8 +1,10 @@
 // levelgen: writes the 180 authored levels and the endless definition into
-// <assets>/levels/, the same files every run, and checks them.
-//   levelgen [assets-folder]      (default: assets)
+// <assets>/levels/, the same files every run, and checks them; with --plots,
+// also draws the curve for docs/levels.md.
+//   levelgen [assets-folder] [--plots DOCS_FOLDER]      (default: assets)
 
 #include "Curve.h"
+#include "Plots.h"
 
 #include "game/core/DefinitionFiles.h"
 #include "game/core/LevelCheck.h"
@@ -26,7 +28,17 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string root = argc > 1 ? argv[1] : "assets";
+    std::string root = "assets", plots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--plots" && i + 1 < argc) plots = argv[++i];
+        else if (arg.rfind("--", 0) != 0) root = arg;
+        else {
+            std::cerr << "usage: levelgen [assets-folder] [--plots DOCS_FOLDER]\n";
+            return 2;
+        }
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(root + "/levels", ec);
     if (ec) {
@@ -42,6 +54,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> problems = checkLevels(root);
     for (const std::string& line : problems) std::cerr << line << "\n";
     if (!problems.empty()) return 1;
+    // The plots come after the files: the bot plays what was just written.
+    if (!plots.empty() && !writeCurvePlots(plots, root)) return 1;
     std::cout << "levelgen: wrote " << kAuthoredLevelCount << " levels and the endless definition to " << root
               << "/levels\n";
     return 0;
