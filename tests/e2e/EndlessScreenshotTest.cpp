@@ -24,6 +24,7 @@
 #include "game/screens/BackgroundTint.h"
 
 #include "support/InProcessApp.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,9 @@ void PrintTo(const Shot& shot, std::ostream* out) {
 
 class EndlessScreenshot : public ::testing::TestWithParam<Shot> {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "pw-endlessshot-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-    }
     void TearDown() override {
         app.reset();
         unsetenv("SDL_VIDEODRIVER");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     pw::World& world() { return app->world(); }
     void frames(int n) {
@@ -85,7 +79,8 @@ class EndlessScreenshot : public ::testing::TestWithParam<Shot> {
         for (int i = 0; i < 120 && thrown && !thrown->getComponent<PinHandler>()->collided(); ++i) frames(1);
     }
 
-    fs::path dir;
+    pwtest::TempFolder folder;  // outlives the app, which is reset first
+    fs::path dir{folder.path()};
     std::unique_ptr<pw::App> app;
 };
 

@@ -22,6 +22,7 @@
 #include "game/screens/IconTarget.h"
 
 #include "support/InProcessApp.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,19 +86,13 @@ float wheelReach(pw::World& world) {
 
 class PlayLayout : public ::testing::TestWithParam<Screen> {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "pw-playlayout-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-    }
     void TearDown() override {
         app.reset();
         unsetenv("SDL_VIDEODRIVER");
         GameLevelState::resetForNewRun();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    fs::path dir;
+    pwtest::TempFolder folder;  // outlives the app, which is reset first
+    fs::path dir{folder.path()};
     std::unique_ptr<pw::App> app;
 };
 

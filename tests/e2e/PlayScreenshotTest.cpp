@@ -32,6 +32,7 @@
 #include "game/screens/BackgroundTint.h"
 
 #include "support/InProcessApp.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -62,17 +63,10 @@ void PrintTo(const Shot& shot, std::ostream* out) {
 
 class PlayScreenshot : public ::testing::TestWithParam<Shot> {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "pw-playshot-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-    }
     void TearDown() override {
         app.reset();
         unsetenv("SDL_VIDEODRIVER");
         GameLevelState::resetForNewRun();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     /// Opens the real app drawn offscreen and starts the play scene at `level`
@@ -89,7 +83,8 @@ class PlayScreenshot : public ::testing::TestWithParam<Shot> {
         for (int i = 0; i < n; ++i) world().runFrame(kFrame);
     }
 
-    fs::path dir;
+    pwtest::TempFolder folder;  // outlives the app, which is reset first
+    fs::path dir{folder.path()};
     std::unique_ptr<pw::App> app;
 };
 
