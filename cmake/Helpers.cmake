@@ -23,8 +23,12 @@ function(pinwheel_test_folder dir)
     gtest_discover_tests(${name}
       NO_PRETTY_VALUES
       WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+      # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling
+      # thread. With its worker threads alive at exit, LeakSanitizer's
+      # tracer now and then crashes while suspending them ("Tracer caught
+      # signal 11") and fails a test that passed.
       PROPERTIES ENVIRONMENT
-        "PINWHEEL_ASSETS=${PROJECT_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy"
+        "LP_NUM_THREADS=0;PINWHEEL_ASSETS=${PROJECT_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy"
       DISCOVERY_TIMEOUT 60)
   endif()
   file(GLOB subs LIST_DIRECTORIES true "${dir}/*")
