@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
+#include "game/screens/ScreenKit.h"
 #include "game/screens/ScaleUpDownAnimation.h"
 #include "game/screens/SceneNames.h"
 
@@ -14,10 +15,6 @@ using pw::GameObject;
 using pw::World;
 
 namespace {
-
-void setNumber(const pw::Handle<pw::ui::Text>& text, int value) {
-    if (pw::ui::Text* t = text.get()) t->setText(std::to_string(value));
-}
 
 constexpr float kHiddenTextSize = 50;
 constexpr float kGap = 24;
@@ -66,8 +63,8 @@ void Collectionhandler::GenerateFrames() {
         }
         TotalFrames.emplace_back(&copy);
     }
-    setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
-    setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
+    screenkit::setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
+    screenkit::setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
 }
 
 void Collectionhandler::OnSelectedEvent(GameObject& Item) {
@@ -91,5 +88,5 @@ void Collectionhandler::OnClickEvent(int ButtonId) {
         frame->transform().child(1)->gameObject().setActive(false);
     SavedState::Together together;
     SavedState::set(Keys::FrameCollected(ButtonId), 1);
-    setNumber(CoinsText, SavedState::add(Keys::TotalCoins, kReward));
+    screenkit::setNumber(CoinsText, SavedState::add(Keys::TotalCoins, kReward));
 }

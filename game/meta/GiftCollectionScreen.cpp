@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
+#include "game/screens/ScreenKit.h"
 #include "game/meta/DailyEventTimer.h"
 #include "game/screens/MainMenuManager.h"
 
@@ -14,14 +15,6 @@
 
 using pw::GameObject;
 using pw::World;
-
-namespace {
-
-void setNumber(const pw::Handle<pw::ui::Text>& text, int value) {
-    if (pw::ui::Text* t = text.get()) t->setText(std::to_string(value));
-}
-
-}  // namespace
 
 void GiftCollectionScreen::onEnable() {
     // Coins of an earlier gift still about are cleared first.
@@ -33,15 +26,15 @@ void GiftCollectionScreen::onEnable() {
     if (pw::ui::Text* t = GiftCollectionScreenText.get())
         t->setText("You Got " + std::to_string(RandomValue) + " Coins !");
     startSequence(CoinBurst());
-    setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
-    setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
+    screenkit::setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
+    screenkit::setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
 }
 
 pw::Sequence GiftCollectionScreen::CollectEvent() {
     co_await pw::WaitForSeconds{2};
     {
         SavedState::Together together;
-        setNumber(CoinsText, SavedState::add(Keys::TotalCoins, RandomValue));
+        screenkit::setNumber(CoinsText, SavedState::add(Keys::TotalCoins, RandomValue));
         SavedState::set(Keys::FirstTimeChecker, 0);
     }
     co_await pw::WaitForSeconds{0.3f};

@@ -9,12 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/DataManager.h"
 #include "game/meta/DailyEventTimer.h"
-#include "game/play/PartLooks.h"
+#include "game/scenes/LookPreviews.h"
 #include "game/scenes/MenuScreens.h"
-#include "game/scenes/PlayTemplates.h"
-#include "game/screens/AutoRotation.h"
+#include "game/scenes/StoreScreen.h"
 #include "game/screens/MainMenuHandler.h"
 #include "game/screens/MainMenuManager.h"
 #include "game/screens/ScaleUpDownAnimation.h"
@@ -35,7 +33,6 @@ namespace {
 // the window's shape, which leaves the title above it and the buttons below.
 constexpr glm::vec3 kCameraAt{0, 7.5f, -4.5f};
 constexpr float kFieldOfView = 37.f;
-constexpr int kPreviewParts = 12;
 
 void buildCamera(World& world) {
     GameObject& camera = world.createObject("Main Camera");
@@ -62,29 +59,6 @@ void buildCamera(World& world) {
     sun.addComponent<pw::DirectionalLight>();
 }
 
-/// A turning wheel in the selected look: its centre and a ring of parts,
-/// dressed by the shared wheel materials (skull ones for a skull preview).
-GameObject& wheelPreview(World& world, const std::string& name, bool skull) {
-    using namespace playscene;
-    GameObject& wheel = world.createObject(name);
-    wheel.setActive(false);
-    wheel.transform().setLocalScale(glm::vec3(0.9f));
-    auto& spin = wheel.addComponent<AutoRotation>();
-    spin.Yspeed = 0.6f;
-    const DataManager* dm = DataManager::Instance.get();
-    auto centre = dm && dm->WheelCentreMaterial ? dm->WheelCentreMaterial : plain({0.2f, 0.18f, 0.32f, 1});
-    GameObject& body = world.createObject("Centre", &wheel.transform());
-    body.addComponent<pw::MeshRenderer>(uprightMesh(pw::Mesh::cylinder(kPartInnerRadius, 0.35f, 48)), centre);
-    const auto partLook = PartLooks::shared(skull ? PartLooks::Look::SkullNormal : PartLooks::Look::Normal);
-    for (int i = 0; i < kPreviewParts; ++i) {
-        GameObject& part = world.createObject("Part" + std::to_string(i + 1), &wheel.transform());
-        part.addComponent<pw::MeshRenderer>(
-            uprightMesh(pw::Mesh::wheelPart(i, kPreviewParts, kPartInnerRadius, kPartOuterRadius, kPartHeight)),
-            partLook);
-    }
-    return wheel;
-}
-
 template <class Handler>
 GameObject& sendTo(GameObject& button, Handler& handler) {
     button.getComponent<ui::Button>()->addTarget(handler);
@@ -103,8 +77,8 @@ GameObject& rowButton(World& world, GameObject& parent, MainMenuHandler& handler
 
 void buildMainMenuScene(World& world) {
     buildCamera(world);
-    GameObject& normal = wheelPreview(world, "Wheel3d", false);
-    GameObject& skull = wheelPreview(world, "SkullWheel3d", true);
+    GameObject& normal = buildWheelPreview(world, "Wheel3d", false);
+    GameObject& skull = buildWheelPreview(world, "SkullWheel3d", true);
 
     GameObject& canvas = screenCanvas(world, "Canvas", 0);
     auto& manager = canvas.addComponent<MainMenuManager>();
@@ -179,8 +153,7 @@ void buildMainMenuScene(World& world) {
     // The pop-ups, one shown at a time in the main menu's place.
     manager._PoPUpScreens.MainMenu = &menu;
     manager._PoPUpScreens.Settings = &buildSettingsScreen(world, canvas);
-    manager._PoPUpScreens.Store =
-        buildNoticeScreen(world, canvas, "Store", "SHOP", "New looks are coming soon.", "UI/Icons/Shop").screen;
+    manager._PoPUpScreens.Store = &buildStoreScreen(world, canvas);
     manager._PoPUpScreens.GiftCollectionScreen = &buildGiftScreen(world, canvas);
     handler.InternectCheckingScreen = buildNoticeScreen(world, canvas, "InternectCheckingScreen", "OFFLINE",
                                                         "Connect to the internet.", "UI/Icons/Gift")

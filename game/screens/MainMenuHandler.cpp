@@ -9,6 +9,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
+#include "game/screens/ScreenKit.h"
 #include "game/meta/DailyEventTimer.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/InfiniteModeScene.h"
@@ -25,10 +26,6 @@ namespace {
 
 void show(const pw::Handle<GameObject>& object, bool on) {
     if (GameObject* g = object.get()) g->setActive(on);
-}
-
-void setNumber(const pw::Handle<pw::ui::Text>& text, int value) {
-    if (pw::ui::Text* t = text.get()) t->setText(std::to_string(value));
 }
 
 MainMenuManager::PoPUpScreens* screens() {
@@ -58,9 +55,9 @@ void MainMenuHandler::onDisable() {
 }
 
 void MainMenuHandler::Refresh() {
-    setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
-    setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
-    setNumber(lastSelectedLevelText, SavedState::get(Keys::LastSelectedLevel));
+    screenkit::setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
+    screenkit::setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
+    screenkit::setNumber(lastSelectedLevelText, SavedState::get(Keys::LastSelectedLevel));
     const int wheel = SavedState::get(Keys::CurrentSelectedWheelNumber);
     show(Wheel3d, wheel <= 16);
     show(SkullWheel3d, wheel > 16);
@@ -133,7 +130,7 @@ void MainMenuHandler::SettingsEvent() {
 void MainMenuHandler::VideoButtonEvent() {
     const int coins = SavedState::get(Keys::TotalCoins) + kVideoCoins;
     SavedState::set(Keys::TotalCoins, coins);
-    setNumber(CoinsText, coins);
+    screenkit::setNumber(CoinsText, coins);
 }
 
 void MainMenuHandler::ShowComingSoon(const std::string& title) {

@@ -159,6 +159,10 @@ ui::Text& balanceChip(World& world, GameObject& parent, const std::string& name,
                  ui::TextAnchor::MiddleRight);
 }
 
+void setNumber(const pw::Handle<ui::Text>& text, int value) {
+    if (ui::Text* t = text.get()) t->setText(std::to_string(value));
+}
+
 void slideIn(GameObject& element, glm::vec2 offscreen, float delay) {
     const glm::vec3 home = element.transform().localPosition();
     element.transform().setLocalPosition({offscreen, home.z});

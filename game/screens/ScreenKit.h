@@ -106,6 +106,9 @@ pw::ui::Text& balanceChip(pw::World& world, pw::GameObject& parent, const std::s
                           const std::string& icon, const std::string& iconName, const std::string& textName,
                           glm::vec2 anchor, glm::vec2 position, glm::vec4 numberColour = kWhite);
 
+/// Shows `value` as a plain decimal number in `text` (when it is still there).
+void setNumber(const pw::Handle<pw::ui::Text>& text, int value);
+
 /// The element rests at `offscreen` (a local position) and slides to where
 /// it was built each time it is shown; it slides back when its screen closes.
 void slideIn(pw::GameObject& element, glm::vec2 offscreen, float delay = 0);

@@ -115,6 +115,16 @@ Pixmap panel(Col fill, Col rim) {
     return p;
 }
 
+/// A rounded frame `width` px wide with nothing inside: the shop's selection border.
+Pixmap frame(Col rim, float width) {
+    Pixmap p(128, 128);
+    const glm::vec2 half(64 - width / 2 - 1);
+    p.fillSdf(
+        0, 0, 128, 128, [half, width](glm::vec2 q) { return std::abs(sdBox(q, {64, 64}, half, 24)) - width / 2; },
+        rim);
+    return p;
+}
+
 /// The screens' card: a white rounded panel, 24 px corners, over a soft
 /// shadow that falls a little below it. 12 px of shadow round a 104 px card.
 Pixmap card(Col fill) {
@@ -370,7 +380,7 @@ void addInterfaceArt(AssetSink& sink) {
     sink.png("UI/Card", card(withAlpha(hex(0xffffff), 0.92f)));
     sink.png("UI/Panel", panel(hex(0xfafafa), hex(0x90a4ae)));
     sink.png("UI/PanelDark", panel(withAlpha(hex(0x263238), 0.92f), hex(0x455a64)));
-    sink.png("UI/Border", panel(Col(0), hex(0xffffff)));
+    sink.png("UI/Border", frame(hex(0xffa000), 10));
     Pixmap background(64, 128);
     background.shade([](float, float y) { return mix(hex(0x283593), hex(0x0d1137), y / 128.f); });
     sink.png("UI/Background", background);

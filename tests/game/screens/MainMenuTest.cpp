@@ -96,24 +96,21 @@ TEST(MainMenu, EachBackKeyPressAsksForTheExitPromptOnce) {
     EXPECT_TRUE(m.world().find("QuitPromptCanvas/QuitPrompt"));
 }
 
-TEST(MainMenu, ScreensStillToComeOpenANoticeThatLeadsBack) {
-    struct Case {
-        const char* button;
-        const char* screen;
-    };
-    for (const Case c : {Case{"Store", "Store"}}) {
-        SCOPED_TRACE(c.button);
-        Menu m;
-        ASSERT_TRUE(m.press(c.button));
-        m.frames(20);
-        pw::GameObject* notice = m.world().find(std::string("Canvas/") + c.screen);
-        ASSERT_TRUE(notice);
-        EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
-        ASSERT_TRUE(m.press("Close"));
-        m.frames(20);
-        EXPECT_FALSE(notice->activeSelf());
-        EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
-    }
+TEST(MainMenu, TheShopOpensInTheMenusPlaceAndBackLeadsHome) {
+    Menu m;
+    pw::GameObject& store = *MainMenuManager::Instance->_PoPUpScreens.Store;
+    ASSERT_TRUE(m.press("Store"));
+    m.frames(12);
+    EXPECT_FALSE(store.activeSelf());  // the menu is still closing
+    m.frames(8);
+    EXPECT_TRUE(store.activeSelf());
+    EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+    EXPECT_FALSE(m.handler().Wheel3d->activeSelf());
+    ASSERT_TRUE(m.press("Back"));
+    m.frames(20);
+    EXPECT_FALSE(store.activeSelf());
+    EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+    EXPECT_TRUE(m.handler().Wheel3d->activeSelf());
 }
 
 TEST(MainMenu, SettingsShowTheStoredStateAndSwitchIt) {
