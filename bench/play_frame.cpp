@@ -1,6 +1,7 @@
-// The game's own cost per frame in busy play: the bot clears level 135 (not
-// counted), then plays on into level 136 (16 parts, two obstacle rings) for
-// --frames frames, measured. Headless by default; with --graphics it draws
+// The game's own cost per frame in busy play: the bot clears level 135 and
+// goes on through its end screens into level 136 (16 parts, two obstacle
+// rings); none of that is counted. Once level 136's first wheel has been set
+// up, --frames frames of play are measured. Headless by default; with --graphics it draws
 // offscreen (SDL_VIDEODRIVER=offscreen is set unless given) and also reports
 // what the renderer sent.
 //
@@ -25,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bot/BotRunner.h"
+#include "game/core/GameLevelState.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/Scenes.h"
 
@@ -97,6 +99,9 @@ int main(int argc, char** argv) {
     {
         pw::App app(pw::resolveSettings(sources), pw::AppConfig{registerGameScenes, kGamePlaySceneName});
         app.open();
+        // Level 136's first wheel takes about a second to come in.
+        constexpr int kSettleFrames = 60;
+        int settled = 0;
         bool measuring = false;
         BotRunner runner(
             app.world(),
@@ -108,6 +113,10 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 const long allocated = allocations.load() - allocsBefore;
                 if (!measuring) return open;
+                if (settled < kSettleFrames) {
+                    if (GameLevelState::currentLevel == 136) ++settled;
+                    return open;
+                }
                 int calls = 0, verts = 0;
                 if (auto* r = app.world().system<pw::Renderer>()) {
                     planMs.push_back(r->lastFrameStats().planMilliseconds);
@@ -123,12 +132,13 @@ int main(int argc, char** argv) {
                 allocs.push_back(double(allocated));
                 draws.push_back(calls);
                 vertices.push_back(verts);
-                return open;
+                // Enough measured: ending the run as a closed window would.
+                return open && long(frameMs.size()) < frames;
             },
             RunnerOptions{});
         runner.playLevel(135);
         measuring = true;
-        runner.playOn(frames, 0);
+        runner.playOn(0, 0);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
