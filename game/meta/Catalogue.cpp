@@ -50,6 +50,9 @@ std::string PinTailGreyImagePath(float tailId) {
 std::string WheelPartTexturePath(int id) {
     return fmt::format("WheelTextures/parts/WheelPart{}", id);
 }
+std::string WheelPartTintTexturePath(int id) {
+    return fmt::format("WheelTextures/parts/WheelPartsTint/WheelPart{}", id);
+}
 std::string PinTailTexturePath(int index) {
     return fmt::format("Pins/Textures/Tail{}", index);
 }

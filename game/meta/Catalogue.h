@@ -38,6 +38,9 @@ std::string PinTailBlueImagePath(float tailId);
 std::string PinTailGreyImagePath(float tailId);  // grey-white
 /// The ordinary part texture of wheel look `id` ("WheelTextures/parts/WheelPart" + id).
 std::string WheelPartTexturePath(int id);
+/// The texture a coloured wheel tints on skull look `id`: the look's part in
+/// light greys ("WheelTextures/parts/WheelPartsTint/WheelPart" + id).
+std::string WheelPartTintTexturePath(int id);
 /// The grey part texture that coloured wheels of looks 1 to 16 tint.
 inline constexpr const char* kGreyPartTexture = "WheelTextures/parts/GreyPart";
 /// Plain textures of the 3D pin: the tails of levels without colours, the

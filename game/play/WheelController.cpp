@@ -113,10 +113,11 @@ void WheelController::IntialConditions() {
 void WheelController::ColourWheel() {
     const auto& colours = definition().Colours;
     if (colours.empty()) return;
-    // Looks above 16 tint their own part texture, the others the grey one.
+    // Looks above 16 tint their own part's pattern in greys, the others the
+    // grey part: either way a part shows its colour true.
     std::shared_ptr<pw::Texture> texture;
     if (PartLooks::skullLookSelected())
-        texture = pw::Assets::texture(Catalogue::WheelPartTexturePath(PartLooks::selectedWheelLook()));
+        texture = pw::Assets::texture(Catalogue::WheelPartTintTexturePath(PartLooks::selectedWheelLook()));
     else if (GameManager* gm = GameManager::Instance.get())
         texture = gm->_GeryTexture;
     for (const ObjectRef& part : _Parts) {

@@ -15,6 +15,7 @@
 #include "game/core/DefinitionFiles.h"
 #include "game/core/LevelCheck.h"
 #include "game/core/Names.h"
+#include "game/core/Palette.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/pinIndicator.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
@@ -48,14 +49,12 @@ constexpr float kBodyDepth = 0.35f;
 /// Seconds the revive is offered for.
 constexpr float kReviveSeconds = 5;
 
-/// Pin colours, from the Okabe–Ito palette: told apart with any colour
-/// vision, and clear of the blue background.
-const std::vector<glm::vec4> kPalette = {
-    {0.90f, 0.62f, 0.00f, 1},  // orange
-    {0.00f, 0.62f, 0.45f, 1},  // bluish green
-    {0.80f, 0.47f, 0.65f, 1},  // reddish purple
-    {0.94f, 0.89f, 0.26f, 1},  // yellow
-};
+/// Pin colours: the endless palette (Palette.h).
+std::vector<glm::vec4> endlessColours() {
+    std::vector<glm::vec4> colours;
+    for (const PaletteColour& entry : Palette::kEndless) colours.push_back(entry.colour);
+    return colours;
+}
 
 /// The endless definition; its problems are logged, and the wheel then turns
 /// by what could be read (at the constant 25 degrees a second without any).
@@ -197,7 +196,7 @@ void buildInfiniteModeScene(World& world) {
         return *root.transform().child(0)->gameObject().getComponent<InfiniteWheelHandler>();
     };
     for (InfiniteWheelHandler* wheel : {&wheelOf(normal), &wheelOf(skull)}) {
-        wheel->_Colours = kPalette;
+        wheel->_Colours = endlessColours();
         wheel->Pin = &pin;
         wheel->PinHolder = &launch;
         wheel->_InfinteModeData = definition;

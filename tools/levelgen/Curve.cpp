@@ -1,5 +1,6 @@
 #include "Curve.h"
 
+#include "game/core/Palette.h"
 #include "game/core/WheelTemplates.h"
 
 #include <fmt/format.h>
@@ -30,12 +31,6 @@ class Dice {
     uint64_t s_;
 };
 
-constexpr glm::vec4 kPalette[] = {
-    {0.94f, 0.3f, 0.3f, 1},    // red
-    {0.24f, 0.52f, 0.96f, 1},  // blue
-    {0.3f, 0.8f, 0.42f, 1},    // green
-    {0.98f, 0.78f, 0.2f, 1},   // yellow
-};
 
 // What each stretch of levels may use.
 struct Features {
@@ -188,7 +183,7 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
         const int most = parts == 6 ? 3 : 4;
         const int colours = dice.between(2, std::min(f.maxColours, most));
         const int first = dice.between(0, 3);
-        for (int c = 0; c < colours; ++c) w.Colours.push_back(kPalette[(first + c) % 4]);
+        for (int c = 0; c < colours; ++c) w.Colours.push_back(Palette::kLevel[size_t(first + c) % Palette::kLevel.size()].colour);
     }
     if (character == HitCount)
         w.PinHitCount = std::min(10, 4 + int(std::lround(5 * intensity)) + dice.between(0, 1));

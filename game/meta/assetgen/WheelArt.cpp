@@ -259,6 +259,20 @@ Pixmap skullPart(int id, bool hit) {
     return p;
 }
 
+// A skull look's part as a coloured wheel tints it: its pattern in light
+// greys, so that a part shows its own colour and not a blend with the
+// look's hue (a red part on a green look would turn black).
+Pixmap tintablePart(const Pixmap& part) {
+    Pixmap p = part.greyed();
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            Col& c = p.at(x, y);
+            const float l = 0.8f + 0.2f * c.r;
+            c = Col(l, l, l, c.a);
+        }
+    return p;
+}
+
 }  // namespace
 
 Pixmap wheelPartTexture(int id) {
@@ -350,8 +364,10 @@ void addWheelArt(AssetSink& sink) {
         const Pixmap part = wheelPartTexture(id);
         sink.png(fmt::format("WheelTextures/parts/WheelPart{}", id), part);
         sink.png(fmt::format("WheelTextures/parts/WheelPartsType2/WheelPart{}", id), wheelPartType2(part));
-        if (id >= 17)
+        if (id >= 17) {
             sink.png(fmt::format("WheelTextures/parts/WheelPartsHit/WheelPart{}", id), skullPart(id, true));
+            sink.png(fmt::format("WheelTextures/parts/WheelPartsTint/WheelPart{}", id), tintablePart(part));
+        }
         const Pixmap centre = wheelCentreTexture(id);
         if (id <= 17) sink.png(fmt::format("WheelTextures/Wheels/WheelCentre{}", id), centre);
         const Pixmap button = renderWheelPreview(centre, part, 128);

@@ -58,7 +58,7 @@ TEST(PlayLooks, ColouredPartsAndPinsTintTheirLooksTextures) {
     const struct {
         int look;
         std::string partTexture;
-    } cases[] = {{5, Catalogue::kGreyPartTexture}, {18, Catalogue::WheelPartTexturePath(18)}};
+    } cases[] = {{5, Catalogue::kGreyPartTexture}, {18, Catalogue::WheelPartTintTexturePath(18)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.look);
         PlayScene play;
