@@ -13,7 +13,7 @@
 //   draw_calls        scene and batch together (goal < 60)
 
 #include "engine/object/World.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"

@@ -7,13 +7,17 @@ function(pinwheel_test_folder dir)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${dir}")
     string(REPLACE "/" "_" name "test_${rel}")
     add_executable(${name} ${srcs})
-    # tests/engine/<module> builds against that module alone, so that a
-    # module in the works elsewhere does not hold these tests back.
+    # tests/engine/<module> builds against that module alone (the nearest
+    # engine_<a>_<b> target up its path), so that a module in the works
+    # elsewhere does not hold these tests back.
     set(lib pinwheel_game)
-    # (two ifs: CMAKE_MATCH_1 is only set once MATCHES has run)
-    if(rel MATCHES "^engine/([a-z]+)")
-      if(TARGET engine_${CMAKE_MATCH_1})
-        set(lib engine_${CMAKE_MATCH_1})
+    if(rel MATCHES "^engine/")
+      string(REPLACE "/" "_" module "${rel}")
+      while(NOT TARGET ${module} AND module MATCHES "_")
+        string(REGEX REPLACE "_[^_]*$" "" module "${module}")
+      endwhile()
+      if(TARGET ${module} AND NOT module STREQUAL "engine")
+        set(lib ${module})
       endif()
     endif()
     target_link_libraries(${name} PRIVATE ${lib} GTest::gmock GTest::gtest_main)
@@ -23,13 +27,24 @@ function(pinwheel_test_folder dir)
     gtest_discover_tests(${name}
       NO_PRETTY_VALUES
       WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
-      # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling
-      # thread. With its worker threads alive at exit, LeakSanitizer's
-      # tracer now and then crashes while suspending them ("Tracer caught
-      # signal 11") and fails a test that passed.
-      PROPERTIES ENVIRONMENT
-        "LP_NUM_THREADS=0;PINWHEEL_ASSETS=${PROJECT_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy"
       DISCOVERY_TIMEOUT 60)
+    # The cases' environment is set once CTest has read the discovered list
+    # (<program>_TESTS): handed to gtest_discover_tests, a list value is cut
+    # at its first ';' and only the first variable would be set.
+    # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling
+    # thread. With its worker threads alive at exit, LeakSanitizer's tracer
+    # now and then crashes while suspending them ("Tracer caught signal 11")
+    # and fails a test that passed.
+    # intercept_tls_get_addr=0: this GCC's LeakSanitizer misreads the dynamic
+    # thread-local blocks of libraries Mesa loads at run time and crashes
+    # scanning one at exit (the same message; seen in the offscreen text test).
+    set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${env_file}" "if(DEFINED ${name}_TESTS)
+  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT
+    \"LP_NUM_THREADS=0;PINWHEEL_ASSETS=${PROJECT_BINARY_DIR}/assets;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy\")
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
   endif()
   file(GLOB subs LIST_DIRECTORIES true "${dir}/*")
   foreach(sub ${subs})

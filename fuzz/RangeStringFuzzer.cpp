@@ -1,6 +1,6 @@
 // The range-string parser ("2-4", "0.5-3") on any text, with every separator.
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/DataManager.h"
 #include "game/core/RangeString.h"
 

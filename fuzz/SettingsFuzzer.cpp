@@ -2,7 +2,7 @@
 // line: arguments separated by NUL bytes), resolved as the program resolves
 // them. Any problem must come back as a SettingsError, nothing else.
 
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Settings.h"
 
 #include <cstddef>
 #include <cstdint>

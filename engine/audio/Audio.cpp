@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // it halts whatever it was playing, which is exactly the game's one source.
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #include "engine/net/Http.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "engine/net/Reachability.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

@@ -11,7 +11,7 @@
 //   deferred destroys → a pending scene load.
 
 #include "engine/object/GameObject.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/base/Input.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 

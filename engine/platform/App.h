@@ -10,8 +10,8 @@
 // was closed. Other ways of running the same game (checking the levels, the
 // bot) are modes: one AppMode row in main()'s table each.
 
-#include "engine/platform/Platform.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Platform.h"
+#include "engine/platform/base/Settings.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // the bot feeds the input), and a fixed frame time of 1/60 s so that a run
 // under one seed is the same tap for tap.
 
-#include "engine/platform/Platform.h"
+#include "engine/platform/base/Platform.h"
 
 namespace pw {
 namespace {

@@ -22,8 +22,8 @@
 // damaged one (a line that does not read, frames out of order, no end line,
 // anything after it), is refused with the file and the line.
 
-#include "engine/platform/Input.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Input.h"
+#include "engine/platform/base/Settings.h"
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "engine/platform/Script.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/DataFile.h"
 #include "engine/platform/Snapshot.h"
+#include "engine/platform/base/DataFile.h"
 
 #include <fmt/format.h>
 

@@ -15,7 +15,7 @@
 // The whole file is parsed before anything runs, so a bad line anywhere
 // stops the run before its first frame.
 
-#include "engine/platform/Input.h"
+#include "engine/platform/base/Input.h"
 
 #include <glm/vec2.hpp>
 

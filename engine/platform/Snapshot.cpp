@@ -1,7 +1,7 @@
 #include "engine/platform/Snapshot.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/DataFile.h"
+#include "engine/platform/base/DataFile.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
 

@@ -4,8 +4,8 @@
 // loop (physics, tweens, renderer, UI, audio, HTTP). A new engine service is
 // wired here and nowhere else.
 
-#include "engine/platform/Platform.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Platform.h"
+#include "engine/platform/base/Settings.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/Vibration.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/render/Capture.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Gl.h"
 
 #include <SDL.h>

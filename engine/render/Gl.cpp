@@ -1,6 +1,6 @@
 #include "engine/render/Gl.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 namespace pw::gl {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/render/Image.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG

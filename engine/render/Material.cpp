@@ -1,6 +1,6 @@
 #include "engine/render/Material.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/base/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/LineRenderer.h"

@@ -1,6 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Image.h"
 

@@ -1,6 +1,6 @@
 #include "engine/store/EncryptedStore.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/store/Sqlite.h"
 
 #include <fcntl.h>

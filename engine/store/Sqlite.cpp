@@ -1,6 +1,6 @@
 #include "engine/store/Sqlite.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

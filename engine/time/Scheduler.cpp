@@ -2,7 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "engine/tween/Easing.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/object/Colorable.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/object/World.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
 #include "game/bot/EndlessRun.h"

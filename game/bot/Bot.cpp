@@ -1,7 +1,7 @@
 #include "game/bot/Bot.h"
 
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Names.h"

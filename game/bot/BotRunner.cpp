@@ -1,7 +1,7 @@
 #include "game/bot/BotRunner.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/time/Random.h"
 #include "game/bot/Bot.h"
 #include "game/bot/ScreenPlayer.h"

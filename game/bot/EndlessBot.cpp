@@ -3,7 +3,7 @@
 #include "game/bot/Bot.h"
 
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/Names.h"
 #include "game/play/InfiniteWheelHandler.h"
 #include "game/play/ObstacleController.h"

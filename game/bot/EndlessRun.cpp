@@ -1,7 +1,7 @@
 #include "game/bot/EndlessRun.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/time/Random.h"
 #include "game/bot/EndlessBot.h"

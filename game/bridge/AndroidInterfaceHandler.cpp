@@ -1,6 +1,6 @@
 #include "game/bridge/AndroidInterfaceHandler.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Capture.h"
 #include "engine/time/Sequence.h"
 

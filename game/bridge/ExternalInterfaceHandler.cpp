@@ -1,7 +1,7 @@
 #include "game/bridge/ExternalInterfaceHandler.h"
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Log.h"
+#include "engine/platform/base/Settings.h"
 #include "engine/render/Capture.h"
 #include "engine/time/Sequence.h"
 #include "game/bridge/AndroidInterfaceHandler.h"

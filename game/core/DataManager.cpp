@@ -1,7 +1,7 @@
 #include "game/core/DataManager.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/RangeString.h"
 #include "game/core/SavedState.h"

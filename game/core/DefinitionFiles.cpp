@@ -1,6 +1,6 @@
 #include "game/core/DefinitionFiles.h"
 
-#include "engine/platform/DataFile.h"
+#include "engine/platform/base/DataFile.h"
 #include "engine/render/Assets.h"
 
 #include "game/core/RangeString.h"

@@ -1,6 +1,6 @@
 #include "game/core/Prefs.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/SavedState.h"
 

@@ -1,6 +1,6 @@
 #include "game/core/SavedState.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
 

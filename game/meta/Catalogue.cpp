@@ -1,6 +1,6 @@
 #include "game/meta/Catalogue.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/DataManager.h"
 #include "game/core/Names.h"
 

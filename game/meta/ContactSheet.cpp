@@ -1,6 +1,6 @@
 #include "game/meta/ContactSheet.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "game/core/Names.h"

@@ -1,7 +1,7 @@
 #include "game/meta/DailyEventTimer.h"
 
 #include "engine/net/Reachability.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
 #include "game/meta/TimeManager.h"

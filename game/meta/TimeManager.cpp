@@ -1,8 +1,8 @@
 #include "game/meta/TimeManager.h"
 
 #include "engine/net/Http.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Log.h"
+#include "engine/platform/base/Settings.h"
 #include "game/meta/ServerTime.h"
 
 void TimeManager::awake() {

@@ -1,7 +1,7 @@
 #include "game/play/GamePlayHandler.h"
 
 #include "engine/object/Colorable.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,6 @@
 #include "game/play/InfiniteLevelScoreHandler.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/Keys.h"
 #include "game/core/Names.h"
 #include "game/core/SavedState.h"

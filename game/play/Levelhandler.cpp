@@ -1,7 +1,7 @@
 #include "game/play/Levelhandler.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"

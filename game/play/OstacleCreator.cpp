@@ -1,6 +1,6 @@
 #include "game/play/OstacleCreator.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/time/Random.h"
 #include "game/core/GameLevelState.h"
 #include "game/play/ObstacleController.h"

@@ -3,7 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/time/Random.h"
 #include "engine/ui/Text.h"

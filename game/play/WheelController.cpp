@@ -1,7 +1,7 @@
 #include "game/play/WheelController.h"
 
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"

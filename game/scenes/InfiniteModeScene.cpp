@@ -2,7 +2,7 @@
 
 #include "engine/object/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"

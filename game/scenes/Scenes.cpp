@@ -1,7 +1,7 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Settings.h"
 #include "engine/platform/Snapshot.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/DataManager.h"

@@ -1,6 +1,6 @@
 #include "game/screens/CircularLineRenderer.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 #include "game/screens/MainMenuHandler.h"
 
 #include "engine/net/Reachability.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/base/Input.h"
 #include "engine/time/Random.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/DataManager.h"

@@ -1,7 +1,7 @@
 #include "game/screens/SceneLoads.h"
 
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 void loadMainMenu(pw::World& world) {
     if (world.hasScene(kMainMenuSceneName))

@@ -6,7 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Settings.h"
 #include "engine/store/PrefStore.h"
 #include "game/scenes/Scenes.h"
 

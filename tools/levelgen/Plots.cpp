@@ -3,7 +3,7 @@
 #include "Curve.h"
 
 #include "engine/platform/App.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
 #include "game/core/LevelCheck.h"

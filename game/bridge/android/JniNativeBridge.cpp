@@ -3,7 +3,7 @@
 // game/CMakeLists.txt). The class is looked up once, by the fully qualified
 // name the build sets (PINWHEEL_JAR_CLASS); each call passes the current
 // activity, read anew, as its last argument.
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/bridge/NativeBridge.h"
 
 #include <SDL2/SDL_system.h>

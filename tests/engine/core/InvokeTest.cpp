@@ -1,5 +1,5 @@
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

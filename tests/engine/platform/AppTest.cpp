@@ -4,8 +4,8 @@
 
 #include "engine/object/World.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Snapshot.h"
+#include "engine/platform/base/Log.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 

@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Batch2D.h"
 
 #include <stb_image.h>

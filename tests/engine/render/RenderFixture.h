@@ -3,7 +3,7 @@
 // a World, for tests that draw and read pixels back.
 
 #include "engine/object/World.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"

@@ -2,7 +2,7 @@
 // Helpers for the store tests: a private folder per test, the log captured,
 // files read as bytes, and raw SQL run on a database file behind the stores.
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
 #include "support/TempFolder.h"
 

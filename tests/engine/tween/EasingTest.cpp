@@ -1,4 +1,4 @@
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/tween/Easing.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/object/Colorable.h"
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>

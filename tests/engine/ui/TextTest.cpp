@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 

@@ -1,8 +1,8 @@
 // The request bridge: simulated answers, the one pending callback, the
 // parsing of answers, the request-to-native-call table and the entry points.
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Log.h"
+#include "engine/platform/base/Settings.h"
 #include "game/bridge/AndroidInterfaceHandler.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 

@@ -4,7 +4,7 @@
 // fresh run (the static level state back to its start), and the folders of
 // the shipped content and of the broken fixtures.
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
 #include "game/core/GameLevelState.h"

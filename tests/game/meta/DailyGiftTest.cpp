@@ -3,8 +3,8 @@
 // the end, the gift itself, and answers that are not a date-time.
 #include "engine/net/Reachability.h"
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
 #include "game/meta/DailyEventTimer.h"

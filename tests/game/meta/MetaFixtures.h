@@ -2,7 +2,7 @@
 // Helpers for the catalogue and art tests: a private folder, a log capture,
 // and the generated assets (made once per test program, on first use).
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/meta/assetgen/AssetGenerator.h"
 
 #include "support/TempFolder.h"

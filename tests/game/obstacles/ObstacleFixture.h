@@ -2,7 +2,7 @@
 // A bare world holding the obstacle creator template, and helpers that read
 // how a ring turns frame by frame.
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "game/core/GameLevelState.h"
 #include "game/play/ObstacleController.h"
 #include "game/play/OstacleCreator.h"

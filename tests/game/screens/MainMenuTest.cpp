@@ -1,8 +1,8 @@
 // The main menu scene run in the real app, headless: the refresh each time
 // it shows, the buttons, the back key, and the settings pop-up.
 #include "engine/object/World.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Script.h"
+#include "engine/platform/base/Log.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"

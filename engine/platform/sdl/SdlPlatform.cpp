@@ -4,9 +4,9 @@
 // paused(), and the first frame after it comes back advances by one nominal
 // frame instead of the whole time away.
 
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 #include "engine/render/Gl.h"
 
 #include <SDL.h>

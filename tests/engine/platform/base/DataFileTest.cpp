@@ -1,8 +1,8 @@
 // Data files: only regular files are read or appended to, nothing planted at
 // a name can hang the game or be written through, and the log stays small.
 
-#include "engine/platform/DataFile.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/base/DataFile.h"
+#include "engine/platform/base/Log.h"
 
 #include "support/TempFolder.h"
 

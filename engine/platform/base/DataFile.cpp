@@ -1,4 +1,4 @@
-#include "engine/platform/DataFile.h"
+#include "engine/platform/base/DataFile.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
-#include "engine/platform/Log.h"
+#include "engine/platform/base/Log.h"
 
-#include "engine/platform/DataFile.h"
+#include "engine/platform/base/DataFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Settings: flag over environment over settings file over default, and
 // clear errors for anything malformed.
 
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Settings.h"
 
 #include <gtest/gtest.h>
 

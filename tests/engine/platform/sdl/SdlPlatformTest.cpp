@@ -1,4 +1,4 @@
-#include "RenderFixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include <SDL.h>
 

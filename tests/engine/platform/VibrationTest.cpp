@@ -1,5 +1,5 @@
-#include "engine/platform/Log.h"
 #include "engine/platform/Vibration.h"
+#include "engine/platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

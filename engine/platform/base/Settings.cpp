@@ -1,6 +1,6 @@
-#include "engine/platform/Settings.h"
+#include "engine/platform/base/Settings.h"
 
-#include "engine/platform/DataFile.h"
+#include "engine/platform/base/DataFile.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
