@@ -11,6 +11,8 @@
 #include "game/meta/PinLooks.h"
 #include "game/meta/assetgen/PinDesign.h"
 
+#include <nlohmann/json.hpp>
+
 void PinMeshHandler::awake() {
     AssignPinMesh(SavedState::get(Keys::CurrentSelectedPinNumber) - 1);
 }
@@ -62,4 +64,15 @@ void PinMeshHandler::AssignPinMesh(int pinid) {
     copy.transform().setLocalScale(headTransform.localScale());
     copy.transform().setLocalEulerAngles(Catalogue::kMirroredHeadAngles);
     TempObj = copy;
+}
+
+void PinMeshHandler::describe(nlohmann::json& out) const {
+    out["meshIds"] = CurrentSelectedMeshIds;
+    if (const pw::MeshRenderer* head = _PinHeadMeshFilter.get()) {
+        if (head->mesh()) out["headMesh"] = head->mesh()->name();
+        const glm::vec4 c = head->color();
+        out["headColor"] = {c.r, c.g, c.b, c.a};
+    }
+    if (const pw::MeshRenderer* tail = _PintailMeshFilter.get(); tail && tail->mesh())
+        out["tailMesh"] = tail->mesh()->name();
 }

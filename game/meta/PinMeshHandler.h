@@ -40,4 +40,7 @@ class PinMeshHandler : public pw::Behaviour<PinMeshHandler> {
 
     /// Dresses the pin in look `pinid` + 1 (pinid is the pin number − 1).
     void AssignPinMesh(int pinid);
+
+    /// Adds "meshIds" (tail, head) and the meshes and head colour it wears.
+    void describe(nlohmann::json& out) const override;
 };
