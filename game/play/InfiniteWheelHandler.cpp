@@ -65,7 +65,8 @@ void InfiniteWheelHandler::UpdateWheelProperties() {
     cancelInvoke(&InfiniteWheelHandler::SpeedChanger);
     cancelInvoke(&InfiniteWheelHandler::IdleRotation);
     World& world = World::current();
-    if (GameObject* obstacles = world.find("ObstaclesCreator")) world.destroy(*obstacles);
+    // Copies are named "ObstaclesCreator(Clone)", so the creator is found by its tag.
+    for (GameObject* creator : world.findAllWithTag(kObstaclesCreatorTag)) world.destroy(*creator);
     Speed = stage().WheelSpeed;
     if (stage().RepeatingtimeToChangeDirection > 0)
         invokeRepeating(&InfiniteWheelHandler::SpeedChanger, 1.f, stage().RepeatingtimeToChangeDirection);

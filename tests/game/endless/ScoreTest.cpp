@@ -4,6 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 
 using namespace endlesstest;
@@ -66,4 +67,21 @@ TEST(EndlessScore, TheHintShowsUntilTheFirstThrowOfAnyRun) {
     EXPECT_EQ(SavedState::get(Keys::FirstTimeTutorialInfiniteMode), 1);
     play.start();
     EXPECT_FALSE(play.score().TutorialText->activeSelf()) << "the next run starts without it";
+}
+
+TEST(EndlessScore, ANewStageClearsAnObstacleCreatorCopy) {
+    EndlessScene play;
+    play.start();
+    ASSERT_TRUE(play.ready());
+    pw::GameObject& creator = play.world.createTemplate("ObstaclesCreator");
+    creator.setTag(kObstaclesCreatorTag);
+    pw::Handle<pw::GameObject> copy(&play.world.instantiate(creator));
+    ASSERT_EQ(copy->name(), "ObstaclesCreator(Clone)");
+    pw::Handle<pw::GameObject> bystander(&play.world.createObject("ObstaclesCreatorNearby"));
+
+    for (int k = 0; k < 5; ++k) play.score().Addscore(1);
+    ASSERT_EQ(play.wheel().CurrentLevel, 1);
+    play.frame();
+    EXPECT_FALSE(copy) << "found by its tag, whatever its name";
+    EXPECT_TRUE(bystander);
 }
