@@ -3,6 +3,7 @@
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/Keys.h"
@@ -38,6 +39,15 @@ void paintIndicator(GameObject& indicator, glm::vec4 colour) {
     pw::Transform& images = *indicator.transform().child(0);
     for (int k = 0; k < std::min(2, images.childCount()); ++k)
         if (auto* image = images.child(k)->gameObject().getComponent<pw::ui::Image>()) image->setColor(colour);
+}
+
+/// Moves a UI element under `parent` where it is drawn at the same place
+/// (its anchors then refer to the new parent's rectangle).
+void keepOnScreen(GameObject& element, pw::Transform& parent) {
+    auto* rect = element.getComponent<pw::ui::RectTransform>();
+    const glm::vec2 before = rect ? rect->canvasRect().center() : glm::vec2(0);
+    element.transform().setParent(&parent, rect == nullptr);
+    if (rect) rect->setAnchoredPosition(rect->anchoredPosition() + before - rect->canvasRect().center());
 }
 
 }  // namespace
@@ -132,9 +142,10 @@ void InfiniteWheelHandler::addIndicator(glm::vec4 colour) {
 void InfiniteWheelHandler::UpdatePinindicators() {
     if (!CurrentPinIndicators.empty()) {
         if (GameObject* first = CurrentPinIndicators.front().get()) {
-            // It leaves the row, which closes up behind it, and flies off.
+            // It leaves the row, which closes up behind it, and flies off
+            // from where it stood.
             if (PinIndiactorHolder && PinIndiactorHolder->transform().parent())
-                first->transform().setParent(PinIndiactorHolder->transform().parent(), true);
+                keepOnScreen(*first, *PinIndiactorHolder->transform().parent());
             if (auto* away = first->getComponent<MoveToPos>()) away->setEnabled(true);
         }
         CurrentPinIndicators.erase(CurrentPinIndicators.begin());

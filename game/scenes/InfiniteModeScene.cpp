@@ -28,6 +28,7 @@
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/screens/BackgroundTint.h"
+#include "game/screens/HudLayout.h"
 #include "game/screens/MoveToPos.h"
 #include "game/screens/ScreenKit.h"
 
@@ -45,6 +46,11 @@ namespace {
 /// count only shapes the look and the flash.
 constexpr int kEndlessParts = 8;
 constexpr float kBodyDepth = 0.35f;
+
+/// Where a wide screen puts the score (from the top-left corner) and the
+/// hint (from its portrait place, low in the middle): beside the wheel.
+constexpr glm::vec2 kWideScore{240, -200};
+constexpr glm::vec2 kWideHint{400, 0};
 
 /// Seconds the revive is offered for.
 constexpr float kReviveSeconds = 5;
@@ -148,15 +154,27 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
         iconButton(world, root, "Back", ButtonStyle::Secondary, "UI/Icons/Back", kTopLeft, {kMargin + 48, -kMargin - 48}, 96);
     back.getComponent<ui::Button>()->addTarget(score, &InfiniteLevelScoreHandler::OnSelectedEvent);
 
-    score._ScoreText = &label(world, root, "ScoreText", "0", kScoreSize, kWhite, kTop, {0, -160}, {420, 136});
-    GameObject& best = ui::createElement(world, "Best", root, kTop, {0, -264}, {320, 48});
+    // The score and its best sit in a holder that a wide screen moves aside (HudLayout).
+    GameObject& scoreBox = ui::createElement(world, "ScoreBox", root, kTop, {0, 0}, {0, 0});
+    score._ScoreText = &label(world, scoreBox, "ScoreText", "0", kScoreSize, kWhite, kTop, {0, -160}, {420, 136});
+    GameObject& best = ui::createElement(world, "Best", scoreBox, kTop, {0, -264}, {320, 48});
     label(world, best, "BestLabel", "BEST", kLabelSize, kGold, kCentre, {-78, 0}, {140, 48},
           ui::TextAnchor::MiddleRight);
     score._BestScoreText =
         &label(world, best, "BestScoreText", "0", kLabelSize, kGold, kCentre, {78, 0}, {140, 48}, ui::TextAnchor::MiddleLeft);
 
-    score.TutorialText = &label(world, root, "TutorialText", "TAP TO THROW", 48, kGold, kBottom, {0, 336}, {600, 80})
-                              .gameObject();
+    GameObject& hintBox = ui::createElement(world, "HintBox", root, kBottom, {0, 0}, {0, 0});
+    score.TutorialText =
+        &label(world, hintBox, "TutorialText", "TAP TO THROW", 48, kGold, kBottom, {0, 336}, {440, 80}).gameObject();
+
+    // On a screen wider than tall the wheel fills the middle from top to
+    // bottom: the score and its best go to the left under "Back", the hint to
+    // the right of the wheel.
+    auto& fit = root.addComponent<HudLayout>();
+    fit.ScoreHolder = &scoreBox;
+    fit.TutorialText = &hintBox;
+    fit.WideScore = kWideScore;
+    fit.WideHint = kWideHint;
 
     // The queue: the pin at the launch point first, then the five after it.
     GameObject& row = ui::createElement(world, "PinIndiactorHolder", root, kBottom, {200, 128}, {280, 90});

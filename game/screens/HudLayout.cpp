@@ -8,9 +8,6 @@
 
 namespace {
 
-// Where the holders go on a wide screen, in canvas units.
-constexpr glm::vec2 kWideScore{225, -250};  // from the top-left corner
-constexpr glm::vec2 kWideHint{400, -120};   // beside the launch point, from its portrait place
 // The pin column stands on its foot, at most its full height, its top this
 // far under the top edge (below the hearts).
 constexpr float kColumnFoot = 80;
@@ -41,9 +38,9 @@ void HudLayout::apply() {
     wide_ = size.x > size.y;
     if (auto* score = rectOf(ScoreHolder)) {
         score->setAnchor(wide_ ? glm::vec2(0, 1) : glm::vec2(0.5f, 1));
-        score->setAnchoredPosition(wide_ ? kWideScore : glm::vec2(0));
+        score->setAnchoredPosition(wide_ ? WideScore : glm::vec2(0));
     }
-    if (auto* hint = rectOf(TutorialText)) hint->setAnchoredPosition(wide_ ? kWideHint : glm::vec2(0));
+    if (auto* hint = rectOf(TutorialText)) hint->setAnchoredPosition(wide_ ? WideHint : glm::vec2(0));
     // The pin column keeps its foot and grows no higher than under the hearts.
     if (auto* column = rectOf(PinsHolder)) {
         const float height = std::min(kColumnHeight, size.y - kColumnTopRoom - kColumnFoot);

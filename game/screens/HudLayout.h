@@ -5,7 +5,8 @@
 // score moves to the left under the hearts and the first-play hint beside
 // the launch point. The score and the hint move by holders around them, so
 // their own slides in and out work from wherever the holder is; the pin
-// column (on every shape) grows no higher than under the hearts.
+// column (on every shape) grows no higher than under the hearts. Level and
+// endless play both use it; each says where its holders go when wide.
 #include "engine/object/World.h"
 
 class HudLayout : public pw::Behaviour<HudLayout> {
@@ -14,6 +15,10 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     pw::Handle<pw::GameObject> ScoreHolder;
     pw::Handle<pw::GameObject> TutorialText;
     pw::Handle<pw::GameObject> PinsHolder;
+    /// Where the holders go on a wide screen, in canvas units: the score's
+    /// from the top-left corner, the hint's from its portrait place.
+    glm::vec2 WideScore{225, -250};
+    glm::vec2 WideHint{400, -120};  // beside the launch point
 
     void onEnable() override;
     void lateUpdate() override;

@@ -21,6 +21,7 @@
 #include "game/play/PartLooks.h"
 #include "game/play/PinHandler.h"
 #include "game/scenes/InfiniteModeScene.h"
+#include "game/scenes/PlayTemplates.h"
 #include "game/screens/BackgroundTint.h"
 
 #include "support/InProcessApp.h"
@@ -83,6 +84,24 @@ class EndlessScreenshot : public ::testing::TestWithParam<Shot> {
     fs::path dir{folder.path()};
     std::unique_ptr<pw::App> app;
 };
+
+/// Where the object is drawn: min x, min y, max x, max y in pixels.
+glm::vec4 rectOf(pw::World& world, const char* name) {
+    pw::GameObject* object = world.find(name);
+    EXPECT_NE(object, nullptr) << name;
+    if (!object) return glm::vec4(0);
+    const auto r = pw::describeObject(*object).at("rect").get<std::vector<float>>();
+    return {r[0], r[1], r[2], r[3]};
+}
+
+bool overlap(glm::vec4 a, glm::vec4 b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+/// How far the rectangle lies from the point (0 inside).
+float distanceTo(glm::vec4 r, glm::vec2 p) {
+    return glm::distance(glm::clamp(p, glm::vec2(r.x, r.y), glm::vec2(r.z, r.w)), p);
+}
 
 /// The pop-up shown, or nullptr.
 pw::GameObject* shownPopUp() {
@@ -151,6 +170,21 @@ TEST_P(EndlessScreenshot, ShowsTheWheelTheScoreAndThePopUps) {
         EXPECT_GE(wheel().CurrentLevel, 5);
         EXPECT_EQ(InfiniteLevelScoreHandler::_instance->Score, 46) << "the merge scored";
         EXPECT_EQ(wheel().angles.size(), 8u) << "the two older oranges are on their way";
+    }
+
+    // The display's parts keep apart and off the wheel with its stuck pins.
+    if (shot.moment != Moment::Revive && shot.moment != Moment::Failed) {
+        const char* names[] = {"InfiniteModeHud/Back", "ScoreText", "Best", "PinIndiactorHolder"};
+        std::vector<glm::vec4> boxes;
+        for (const char* name : names) boxes.push_back(rectOf(world(), name));
+        const glm::vec3 axis = wheel().transform().position();
+        const float radius = glm::distance(
+            glm::vec2(camera->worldToScreen(axis + glm::vec3(0, 0, playscene::kPartOuterRadius + playscene::kPinLength))), glm::vec2(centre));
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_GT(distanceTo(boxes[i], centre), radius) << names[i] << " lies on the wheel";
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(overlap(boxes[i], boxes[j])) << names[i] << " overlaps " << names[j];
+        }
     }
 
     // Every text and button of the display and of a shown pop-up lies inside the window.

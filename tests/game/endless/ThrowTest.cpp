@@ -77,3 +77,27 @@ TEST(EndlessThrow, AStageWithoutDirectionChangesKeepsItsDirection) {
     }
     EXPECT_GT(flips, 0);
 }
+
+TEST(EndlessThrow, TheUsedIndicatorFliesOffFromItsPlaceInTheRow) {
+    EndlessScene play;
+    play.start();
+    ASSERT_TRUE(play.ready());
+    ASSERT_EQ(play.wheel().CurrentPinIndicators.size(), 6u);
+    pw::Handle<pw::GameObject> used(play.wheel().CurrentPinIndicators.front().get());
+    auto* rect = used->getComponent<pw::ui::RectTransform>();
+    const glm::vec2 before = rect->screenRect().center();
+
+    play.throwAt(90, kRed);
+    ASSERT_TRUE(used) << "still on its way";
+    const glm::vec2 after = rect->screenRect().center();
+    EXPECT_LT(after.x, before.x) << "it leaves to the left";
+    EXPECT_LT(glm::distance(after, before), 120.f) << "from where it stood, not from elsewhere on the screen";
+    EXPECT_NEAR(after.y, before.y, 1);
+
+    ASSERT_EQ(play.wheel().CurrentPinIndicators.size(), 6u);
+    pw::GameObject& newest = *play.wheel().CurrentPinIndicators.back();
+    const auto* head = newest.transform().child(0)->child(1)->gameObject().getComponent<pw::ui::Image>();
+    EXPECT_TRUE(PartLooks::sameColour(head->color(), play.wheel().CurrentColors.back())) << "the newest shows the queue's last";
+    play.seconds(0.2f);
+    EXPECT_FALSE(used) << "gone 0.15 s after it set off";
+}
