@@ -24,7 +24,7 @@ int checkLevelsMode(pw::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const pw::AppConfig game{registerGameScenes, kFirstScene};
+    const pw::AppConfig game{registerGameScenes, kFirstScene, kWindowIcon};
     // Ways of running other than playing: one row each,
     //   AppMode::mode({"flag", "VALUE or empty", "help"}, [](pw::App& app) { ...; return pw::kExitOk; }),
     // with an optional check of its flags before anything is opened; a flag

@@ -241,7 +241,7 @@ void App::open() {
     if (!settings_.record.empty()) startRecording(settings_.seed, scene);
     Random::seed(settings_.seed);
     std::string platformError;
-    platform_ = makePlatform(settings_, platformError);
+    platform_ = makePlatform(settings_, config_.windowIcon, platformError);
     if (!platform_) throw AppError(kExitFailure, fmt::format("cannot open a window: {}", platformError));
     world_->input().setScreenSize(glm::vec2(platform_->drawableSize()));
     installSystems(*world_, settings_, *platform_);

@@ -57,6 +57,8 @@ struct AppConfig {
     std::function<void(World&)> registerScenes;
     /// The scene to start in when no --scene is given.
     std::string firstScene;
+    /// The window's icon, a PNG by its path in the assets folder; empty for none.
+    std::string windowIcon = {};
 };
 
 class App {

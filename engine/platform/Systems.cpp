@@ -15,6 +15,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiSystem.h"
 
+#include <filesystem>
+
 namespace pw {
 
 namespace {
@@ -32,7 +34,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> makePlatform(const Settings& settings, std::string& error) {
+std::unique_ptr<Platform> makePlatform(const Settings& settings, const std::string& windowIcon, std::string& error) {
     if (settings.headless) return makeHeadlessPlatform(settings.windowSize);
     // A window, or SDL's offscreen driver when SDL_VIDEODRIVER=offscreen
     // (real GL, no display: screenshots). nullptr when neither opens.
@@ -40,6 +42,7 @@ std::unique_ptr<Platform> makePlatform(const Settings& settings, std::string& er
     options.windowSize = settings.windowSize;
     options.fullscreen = settings.fullscreen;
     options.realTimeOffscreen = settings.realTime;
+    if (!windowIcon.empty()) options.iconPath = (std::filesystem::path(settings.assetsDir) / windowIcon).string();
     return makeSdlPlatform(options, &error);
 }
 

@@ -14,8 +14,9 @@ namespace pw {
 class World;
 
 /// The back end the settings ask for, or nullptr and `error` saying in one
-/// line why no window could be opened.
-std::unique_ptr<Platform> makePlatform(const Settings& settings, std::string& error);
+/// line why no window could be opened. A window shows `windowIcon` (a path in
+/// the assets folder; empty for none) as its icon.
+std::unique_ptr<Platform> makePlatform(const Settings& settings, const std::string& windowIcon, std::string& error);
 
 /// Adds the engine's systems to the world and lends the automation hooks
 /// (engine/platform/Script.h) what the modules provide.

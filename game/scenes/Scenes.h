@@ -9,5 +9,7 @@ class World;
 
 /// The scene a run starts in.
 inline constexpr const char* kFirstScene = "Loading";
+/// The window's icon, in the assets folder (the art generator draws it).
+inline constexpr const char* kWindowIcon = "Icon/pinwheel.png";
 
 void registerGameScenes(pw::World& world);

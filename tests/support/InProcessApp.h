@@ -24,7 +24,7 @@ inline std::unique_ptr<pw::App> openApp(const std::string& scene, const std::str
     pw::SettingsSources sources;
     sources.args = args;
     sources.programPath = pw::currentProgramPath();
-    auto app = std::make_unique<pw::App>(pw::resolveSettings(sources), pw::AppConfig{registerGameScenes, kFirstScene});
+    auto app = std::make_unique<pw::App>(pw::resolveSettings(sources), pw::AppConfig{registerGameScenes, kFirstScene, kWindowIcon});
     app->open();
     return app;
 }

@@ -30,6 +30,9 @@ public:
     /// advancing the game until it is back.
     virtual bool paused() const { return false; }
     virtual std::string name() const = 0;
+    /// The size of the icon the window shows; (0, 0) for none (headless, or
+    /// no icon could be read).
+    virtual glm::ivec2 windowIconSize() const { return {0, 0}; }
 };
 
 /// No window, no GL; every frame is 1/60 s.

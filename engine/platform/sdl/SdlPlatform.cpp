@@ -8,6 +8,7 @@
 
 #include "engine/platform/base/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Image.h"
 
 #include <SDL.h>
 #include <glm/common.hpp>
@@ -96,6 +97,7 @@ public:
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    flags);
         if (!window_) return fail("cannot open the window");
+        if (!o.iconPath.empty()) setIcon(o.iconPath);
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) return fail("cannot create a GL ES 3.0 context");
         if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("cannot make the GL context current");
@@ -195,6 +197,7 @@ public:
     bool paused() const override { return minimised_ || !focused_; }
     std::string name() const override { return offscreen_ ? "offscreen" : "sdl"; }
     bool fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+    glm::ivec2 windowIconSize() const override { return iconSize_; }
 
     std::string error;  // why open() failed, in one line
 
@@ -211,6 +214,26 @@ private:
         if (options_.offscreen) return true;
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         return asked && SDL_strcasecmp(asked, driver) == 0;
+    }
+
+    // SDL keeps its own copy of the pixels, so the surface only lives for the call.
+    void setIcon(const std::string& path) {
+        std::string why;
+        std::optional<Image> icon = decodePng(path, &why);
+        if (!icon) {
+            log::warn("the window has no icon: {}: {}", path, why);
+            return;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            log::warn("the window has no icon: {}: {}", path, SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+        iconSize_ = {icon->width, icon->height};
     }
 
     void toggleFullscreen() {
@@ -263,6 +286,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool videoInit_ = false, offscreen_ = false, vsync_ = false, fixedStep_ = false;
     bool focused_ = true, minimised_ = false;
+    glm::ivec2 iconSize_{0, 0};
     SDL_FingerID finger_ = 0;
     bool fingerHeld_ = false;
     bool haveLast_ = false, resumed_ = false, havePace_ = false;

@@ -30,6 +30,10 @@ struct SdlPlatformOptions {
     /// The offscreen driver follows the clock like a window: frames take their
     /// real time and are paced.
     bool realTimeOffscreen = false;
+    /// A PNG the window shows as its icon (title bar, task bar, window
+    /// switcher); empty for none. One that cannot be read is logged and the
+    /// window opens without it.
+    std::string iconPath;
 };
 
 /// The window back end, or nullptr when SDL cannot open a window with a GL ES

@@ -1,7 +1,11 @@
 #include "engine/render/RenderFixture.h"
 
+#include "engine/platform/base/Log.h"
+#include "support/TempFolder.h"
+
 #include <SDL.h>
 
+#include <fstream>
 #include <thread>
 
 namespace pw::test {
@@ -22,6 +26,45 @@ TEST(SdlPlatform, OffscreenGivesARealContextOfTheAskedSize) {
     p->present(60);
     p.reset();
     EXPECT_FALSE(gl::hasContext());
+}
+
+// The window wears the PNG it is given; a missing or broken one is named in
+// the log and the window opens all the same, without an icon.
+TEST(SdlPlatform, TheWindowShowsItsIconAndOpensWithoutOneItCannotRead) {
+    pwtest::TempFolder dir;
+    Image icon{24, 16, std::vector<uint8_t>(24 * 16 * 4, 200)};
+    ASSERT_TRUE(writePngAtomic(icon, dir.file("icon.png")));
+    std::ofstream(dir.file("broken.png")) << "not a picture";
+    struct Case {
+        std::string path;
+        glm::ivec2 shown;
+        bool warned;
+    };
+    const Case cases[] = {
+        {dir.file("icon.png"), {24, 16}, false},
+        {dir.file("missing.png"), {0, 0}, true},
+        {dir.file("broken.png"), {0, 0}, true},
+        {"", {0, 0}, false},
+    };
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        log::setSink([&](log::Level level, std::string_view line) {
+            if (level == log::Level::Warn) warnings.emplace_back(line);
+        });
+        SdlPlatformOptions o;
+        o.windowSize = {16, 16};
+        o.vsync = false;
+        o.iconPath = c.path;
+        auto p = makeSdlPlatform(o);
+        log::setSink({});
+        ASSERT_TRUE(p) << c.path;
+        EXPECT_EQ(p->windowIconSize(), c.shown) << c.path;
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.path;
+        if (c.warned) {
+            EXPECT_NE(warnings[0].find(c.path), std::string::npos) << warnings[0];
+        }
+    }
 }
 
 TEST(SdlPlatform, FramePacingHoldsTheTargetRateWithoutVsync) {
