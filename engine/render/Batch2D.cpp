@@ -1,5 +1,8 @@
 // The 2D batch: quads are collected into one vertex array and sent with one
-// draw call per run of quads sharing a texture. GL state it changes (blend,
+// draw call per run of quads sharing a texture (the atlas page counts as one
+// texture). An image enters the page by a framebuffer blit, GPU to GPU, with
+// its edge texels repeated into a margin around it, so bilinear sampling at
+// its border reads what clamping to its edge would have read. GL state it changes (blend,
 // depth, culling, the bound program and buffers) is the renderer's to set
 // again at the start of its next frame, so drawing the UI after the scene
 // leaves nothing behind that matters.
@@ -7,10 +10,13 @@
 #include "engine/render/Batch2D.h"
 
 #include "engine/render/Gl.h"
+#include "engine/render/ShelfPacker.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace pw {
@@ -47,6 +53,151 @@ struct Vertex {
 constexpr int kMaxQuads = 16384;  // per send; more are sent in several
 constexpr int kRing = 3;          // batches that may still be read by the driver
 
+constexpr int kAtlasSize = 1024;     // pixels a side of the page
+constexpr int kLargestAtlased = 256;  // pixels a side of the largest image it takes
+constexpr int kMargin = 2;           // repeated edge texels around each image
+constexpr int kWhiteSize = 4;        // the plain-colour block, bottom-left of the page
+
+/// Small textures copied into one page; see the top of the file.
+class Atlas {
+public:
+    /// Where `texture` lies in the page, in page coordinates (0…1), if it
+    /// is there or can be put there now.
+    struct Place {
+        glm::vec2 uvMin, uvSize;
+    };
+    /// `level` is the mipmap level copied: an image drawn small enters
+    /// the page at the size of the level it would have been drawn from.
+    std::optional<Place> find(const std::shared_ptr<Texture>& texture, int level) {
+        if (!ensure()) return std::nullopt;
+        if (!texture) return white_;
+        const glm::ivec2 size = glm::max(glm::ivec2(texture->width(), texture->height()) >> level, 1);
+        if (size.x > kLargestAtlased || size.y > kLargestAtlased || !texture->glName() || !texture->matchesContext())
+            return std::nullopt;
+        const Key key{texture.get(), level};
+        auto it = entries_.find(key);
+        if (it != entries_.end()) {
+            if (it->second.owner.lock() == texture) return it->second.place;
+            // A texture that died left its address to this one.
+            entries_.erase(it);
+            stale_ = true;
+        }
+        const std::optional<glm::ivec2> at = packer_.place(size + 2 * kMargin);
+        if (!at) {
+            full_ = true;
+            return std::nullopt;
+        }
+        copyIn(*texture, level, size, *at + kMargin);
+        const Place place{glm::vec2(*at + kMargin) / float(kAtlasSize), glm::vec2(size) / float(kAtlasSize)};
+        entries_.emplace(key, Entry{texture, place});
+        return place;
+    }
+
+    /// Between frames: a full page that holds images no longer alive is
+    /// emptied, to be filled again by what is drawn from now on.
+    void tidy() {
+        if (!full_) return;
+        full_ = false;
+        for (auto it = entries_.begin(); it != entries_.end() && !stale_; ++it)
+            stale_ = it->second.owner.expired();
+        if (!stale_) return;
+        stale_ = false;
+        entries_.clear();
+        packer_.clear();
+        reserveWhite();
+    }
+
+    unsigned glName() const { return texture_.get(); }
+    int images() const { return int(entries_.size()); }
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> owner;
+        Place place;
+    };
+    struct Key {
+        const Texture* texture;
+        int level;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.texture) ^ (size_t(k.level) << 1);
+        }
+    };
+
+    bool ensure() {
+        if (texture_.valid()) return true;
+        entries_.clear();
+        packer_.clear();
+        full_ = stale_ = false;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture_ = gl::TextureName(name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const std::vector<uint8_t> white(size_t(kWhiteSize * kWhiteSize) * 4, 255);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        readFbo_ = gl::makeFramebuffer();
+        drawFbo_ = gl::makeFramebuffer();
+        reserveWhite();
+        return texture_.valid();
+    }
+
+    void reserveWhite() {
+        packer_.place({kWhiteSize, kWhiteSize});
+        // Every corner of a plain quad samples the middle of the block.
+        white_ = Place{glm::vec2(kWhiteSize * 0.5f / float(kAtlasSize)), glm::vec2(0)};
+    }
+
+    /// Blits the texture's `level` (`size` texels) to `at` in the page,
+    /// then its edge rows and columns (and corner texels) stretched over the
+    /// margin.
+    void copyIn(const Texture& source, int level, glm::ivec2 size, glm::ivec2 at) {
+        GLint read = 0, draw = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_.get());
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.glName(), level);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_.get());
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.get(), 0);
+        const int w = size.x, h = size.y, m = kMargin;
+        // Source span and page span on one axis: before the edge, the image, after it.
+        const int sx[3][2] = {{0, 1}, {0, w}, {w - 1, w}}, dx[3][2] = {{-m, 0}, {0, w}, {w, w + m}};
+        const int sy[3][2] = {{0, 1}, {0, h}, {h - 1, h}}, dy[3][2] = {{-m, 0}, {0, h}, {h, h + m}};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                glBlitFramebuffer(sx[col][0], sy[row][0], sx[col][1], sy[row][1], at.x + dx[col][0],
+                                  at.y + dy[row][0], at.x + dx[col][1], at.y + dy[row][1], GL_COLOR_BUFFER_BIT,
+                                  GL_NEAREST);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+
+    gl::TextureName texture_;
+    gl::Framebuffer readFbo_, drawFbo_;
+    ShelfPacker packer_{{kAtlasSize, kAtlasSize}};
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    Place white_{};
+    bool full_ = false;   // an image found no room since the last tidy
+    bool stale_ = false;  // an entry is known to belong to a dead texture
+};
+
+bool withinUnitSquare(const Quad2D& q) {
+    const glm::vec2 lo = glm::min(q.uvMin, q.uvMax), hi = glm::max(q.uvMin, q.uvMax);
+    return lo.x >= 0 && lo.y >= 0 && hi.x <= 1 && hi.y <= 1;
+}
+
 }  // namespace
 
 struct Batch2D::Impl {
@@ -56,9 +207,11 @@ struct Batch2D::Impl {
     int ring = 0;
     GLint uInvHalfSize = -1, uTex = -1;
     struct Run {
-        std::shared_ptr<Texture> texture;
+        std::shared_ptr<Texture> texture;  // null: the atlas page
+        unsigned name;                     // the GL texture it draws with
         size_t firstQuad, quads;
     };
+    Atlas atlas;
     std::vector<Vertex> vertices;
     std::vector<Run> runs;
     glm::ivec2 size{0};
@@ -108,10 +261,8 @@ struct Batch2D::Impl {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
         int calls = 0;
         for (const Run& r : runs) {
-            const bool usable = r.texture && r.texture->glName() && r.texture->matchesContext();
-            const std::shared_ptr<Texture>& tex = usable ? r.texture : Texture::white();
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, tex ? tex->glName() : 0);
+            glBindTexture(GL_TEXTURE_2D, r.name);
             glDrawElements(GL_TRIANGLES, GLsizei(r.quads * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(r.firstQuad * 6 * sizeof(uint32_t)));
             ++calls;
@@ -134,6 +285,7 @@ void Batch2D::begin(glm::ivec2 drawableSize) {
     if (!gl::hasContext()) return;
     if (!m.ready()) m.create();
     if (!m.ready()) return;
+    m.atlas.tidy();
     m.active = true;
     m.size = glm::max(drawableSize, glm::ivec2(1));
     glViewport(0, 0, m.size.x, m.size.y);
@@ -151,16 +303,35 @@ void Batch2D::draw(const std::shared_ptr<Texture>& texture, const Quad2D& quad) 
     Impl& m = *impl_;
     if (!m.active) return;
     if (m.vertices.size() >= size_t(kMaxQuads) * 4) m.drawCalls += m.send();
-    const unsigned name = texture ? texture->glName() : 0;
-    // An image drawn at under half its size needs mipmaps to stay smooth.
+    // An image drawn at under half its size needs mipmaps to stay smooth;
+    // in the page it takes the level it would be drawn from (the largest
+    // that is at most twice the drawn size).
+    int level = 0;
     if (texture && texture->width() > 0) {
         const float texels = std::abs(quad.uvMax.x - quad.uvMin.x) * float(texture->width());
-        if (glm::length(quad.corners[1] - quad.corners[0]) * 2 < texels) texture->useMipmaps();
+        const float drawn = glm::length(quad.corners[1] - quad.corners[0]);
+        if (drawn * 2 < texels) {
+            texture->useMipmaps();
+            level = std::min(int(std::floor(std::log2(texels / std::max(drawn, 1e-3f)))), 15);
+        }
     }
-    if (m.runs.empty() || (m.runs.back().texture ? m.runs.back().texture->glName() : 0) != name)
-        m.runs.push_back({texture, m.vertices.size() / 4, 0});
+    glm::vec2 uvMin = quad.uvMin, uvMax = quad.uvMax;
+    std::shared_ptr<Texture> own;
+    unsigned name = 0;
+    std::optional<Atlas::Place> place;
+    if (withinUnitSquare(quad)) place = m.atlas.find(texture, level);
+    if (place) {
+        name = m.atlas.glName();
+        uvMin = place->uvMin + uvMin * place->uvSize;
+        uvMax = place->uvMin + uvMax * place->uvSize;
+    } else {
+        const bool usable = texture && texture->glName() && texture->matchesContext();
+        own = usable ? texture : Texture::white();
+        name = own ? own->glName() : 0;
+    }
+    if (m.runs.empty() || m.runs.back().name != name) m.runs.push_back({std::move(own), name, m.vertices.size() / 4, 0});
     ++m.runs.back().quads;
-    const glm::vec2 uvs[4] = {quad.uvMin, {quad.uvMax.x, quad.uvMin.y}, quad.uvMax, {quad.uvMin.x, quad.uvMax.y}};
+    const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     for (int i = 0; i < 4; ++i) m.vertices.push_back({quad.corners[i], uvs[i], quad.color});
 }
 
@@ -186,6 +357,10 @@ int Batch2D::end() {
     glUseProgram(0);
     glDepthMask(GL_TRUE);
     return m.drawCalls;
+}
+
+int Batch2D::atlasImages() const {
+    return impl_->atlas.images();
 }
 
 }  // namespace pw

@@ -2,7 +2,13 @@
 // Screen-space drawing for the UI and text: textured, tinted quads in pixels
 // from the bottom-left of the drawable area, alpha-blended, drawn in the
 // order given, merged into one draw call while the texture stays the same.
-// Does nothing without graphics.
+// Small images (up to 256 pixels a side, or an image drawn at under half its
+// size, by the mipmap level it is drawn from) are copied on first use into
+// one atlas page, plain-colour quads included, so a run of different icons,
+// panels and glyphs is still one call. An image larger than that, with
+// coordinates outside 0…1, or arriving when the page is full is drawn from
+// its own texture. Does nothing without
+// graphics.
 
 #include "engine/render/Texture.h"
 
@@ -30,6 +36,8 @@ public:
                   glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
     /// Sends what is queued; returns the draw calls made since begin.
     int end();
+    /// Images held in the atlas page now.
+    int atlasImages() const;
 
 private:
     struct Impl;

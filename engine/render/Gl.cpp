@@ -33,6 +33,7 @@ void deleteBuffer(GLuint n) { glDeleteBuffers(1, &n); }
 void deleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
 void deleteTexture(GLuint n) { glDeleteTextures(1, &n); }
 void deleteProgram(GLuint n) { glDeleteProgram(n); }
+void deleteFramebuffer(GLuint n) { glDeleteFramebuffers(1, &n); }
 
 Buffer makeBuffer() {
     GLuint n = 0;
@@ -44,6 +45,12 @@ VertexArray makeVertexArray() {
     GLuint n = 0;
     glGenVertexArrays(1, &n);
     return VertexArray(n);
+}
+
+Framebuffer makeFramebuffer() {
+    GLuint n = 0;
+    glGenFramebuffers(1, &n);
+    return Framebuffer(n);
 }
 
 Program makeProgram(const std::string& label, const char* vertexSource, const char* fragmentSource) {

@@ -58,14 +58,17 @@ void deleteBuffer(GLuint n);
 void deleteVertexArray(GLuint n);
 void deleteTexture(GLuint n);
 void deleteProgram(GLuint n);
+void deleteFramebuffer(GLuint n);
 
 using Buffer = Name<deleteBuffer>;
 using VertexArray = Name<deleteVertexArray>;
 using TextureName = Name<deleteTexture>;
 using Program = Name<deleteProgram>;
+using Framebuffer = Name<deleteFramebuffer>;
 
 Buffer makeBuffer();
 VertexArray makeVertexArray();
+Framebuffer makeFramebuffer();
 /// Compiles and links; on failure logs the compiler's message naming `label`
 /// and returns an empty program.
 Program makeProgram(const std::string& label, const char* vertexSource, const char* fragmentSource);
