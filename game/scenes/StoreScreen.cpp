@@ -183,9 +183,11 @@ GameObject& buildStoreScreen(World& world, GameObject& parent) {
         place.FaceCamera = target == &pin;
     }
     // The wheels tab's stand under the wheel.
-    GameObject& stand = ui::createElement(world, "WheelHolder", slot, kBottom, {0, 12}, {360, 24});
-    stand.addComponent<ui::Image>().setColor({0, 0, 0, 0.25f});
-    stand.getComponent<ui::Image>()->raycastTarget = false;
+    GameObject& stand = ui::createElement(world, "WheelHolder", slot, kBottom, {0, 16}, {400, 56});
+    auto& shadow = stand.addComponent<ui::Image>();
+    shadow.texture = pw::Assets::texture("Effects/Hit");
+    shadow.setColor({0, 0, 0, 0.45f});
+    shadow.raycastTarget = false;
     stand.setActive(false);
     shop.WheelHolder = &stand;
 
