@@ -5,8 +5,8 @@
 namespace Palette {
 
 const std::array<PaletteColour, 4> kLevel{{
-    {"red", {0.78f, 0.13f, 0.15f, 1}, MarkShape::Triangle},
-    {"blue", {0.12f, 0.33f, 0.84f, 1}, MarkShape::Circle},
+    {"red", {0.84f, 0.16f, 0.16f, 1}, MarkShape::Triangle},
+    {"blue", {0.27f, 0.58f, 1.00f, 1}, MarkShape::Circle},
     {"green", {0.36f, 0.84f, 0.48f, 1}, MarkShape::Square},
     {"yellow", {0.98f, 0.80f, 0.20f, 1}, MarkShape::Star},
 }};

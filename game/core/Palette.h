@@ -33,6 +33,11 @@ extern const std::array<PaletteColour, 4> kLevel;
 /// Colours of the endless queue.
 extern const std::array<PaletteColour, 4> kEndless;
 
+/// The game's background gradient ("UI/Background", behind the play and
+/// every screen), at the top of the screen and at the bottom.
+inline constexpr glm::vec4 kBackgroundTop{0x28 / 255.f, 0x35 / 255.f, 0x93 / 255.f, 1};
+inline constexpr glm::vec4 kBackgroundBottom{0x0d / 255.f, 0x11 / 255.f, 0x37 / 255.f, 1};
+
 /// The palette entry showing `colour` (red, green and blue within 1/255;
 /// alpha is ignored, so a part fading out keeps its shape), or nothing for
 /// any other colour (white, the grey of a part holding a pin).

@@ -3,6 +3,7 @@
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/PlayTemplates.h"
+#include "game/screens/CameraBackdrop.h"
 #include "game/screens/CameraZoom.h"
 #include "game/screens/PlayViewFit.h"
 
@@ -42,8 +43,9 @@ void buildPlayCamera(pw::World& world) {
     cam.fieldOfView = kFieldOfView;
     cam.nearClip = 1.f;
     cam.farClip = 200.f;
-    cam.clearColor = {0.11f, 0.12f, 0.2f, 1};
     camera.addComponent<CameraZoom>();
+    // Behind the wheel, the game's gradient fills the view (BackgroundTint tints it).
+    addCameraBackdrop(world, camera, "UI/Background");
 
     pw::GameObject& sun = world.createObject("Directional Light");
     sun.transform().setEulerAngles({60, 30, 0});

@@ -148,11 +148,14 @@ TEST_P(PlayScreenshot, ShowsTheWheelInTheMiddleAndTheHudTexts) {
 
     const auto* tint = world().findObjectOfType<BackgroundTint>();
     ASSERT_NE(tint, nullptr);
-    const glm::ivec3 background = bytes(tint->background());
+    // The corners show the gradient: lighter at the top, darker at the bottom.
     for (glm::ivec2 corner :
-         {glm::ivec2{1, 1}, {kWindow.x - 2, 1}, {1, kWindow.y - 2}, {kWindow.x - 2, kWindow.y - 2}})
-        EXPECT_LE(distance(px(img, corner), background), 3)
+         {glm::ivec2{1, 1}, {kWindow.x - 2, 1}, {1, kWindow.y - 2}, {kWindow.x - 2, kWindow.y - 2}}) {
+        const bool top = corner.y < kWindow.y / 2;
+        EXPECT_LE(distance(px(img, corner), bytes(tint->background(top ? 1.f : 0.f))), 6)
             << "corner " << glm::to_string(corner) << ": " << glm::to_string(px(img, corner));
+    }
+    const glm::ivec3 background = bytes(tint->background(0.5f));
 
     // The wheel sits in the middle of the screen, above the centre (a little
     // lower when the camera has backed away from obstacle rings), and covers

@@ -4,6 +4,8 @@
 
 #include "game/meta/assetgen/AssetGenerator.h"
 
+#include "game/core/Palette.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -382,7 +384,7 @@ void addInterfaceArt(AssetSink& sink) {
     sink.png("UI/PanelDark", panel(withAlpha(hex(0x263238), 0.92f), hex(0x455a64)));
     sink.png("UI/Border", frame(hex(0xffa000), 10));
     Pixmap background(64, 128);
-    background.shade([](float, float y) { return mix(hex(0x283593), hex(0x0d1137), y / 128.f); });
+    background.shade([](float, float y) { return mix(Palette::kBackgroundTop, Palette::kBackgroundBottom, y / 128.f); });
     sink.png("UI/Background", background);
     const std::pair<const char*, IconDraw> icons[] = {
         {"Play", iconPlay},

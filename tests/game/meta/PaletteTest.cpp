@@ -9,7 +9,6 @@
 #include "game/core/LevelCheck.h"
 #include "game/core/Palette.h"
 #include "game/meta/Catalogue.h"
-#include "game/screens/BackgroundTint.h"
 
 #include "MetaFixtures.h"
 
@@ -42,9 +41,8 @@ glm::vec3 rgb(glm::vec4 c) {
     return {c.r, c.g, c.b};
 }
 
-glm::vec3 background() {
-    return rgb(BackgroundTint{}.Base);
-}
+/// The background's gradient behind the wheel, at the top of the screen and at the bottom.
+const glm::vec3 kBackgrounds[] = {rgb(Palette::kBackgroundTop), rgb(Palette::kBackgroundBottom)};
 
 std::string repositoryRoot() {
     // tests/game/meta/PaletteTest.cpp → the repository root.
@@ -98,8 +96,9 @@ TEST_P(PaletteVision, EveryColourStandsApartFromTheBackground) {
     const Vision vision = GetParam();
     for (const auto* palette : {&Palette::kLevel, &Palette::kEndless})
         for (const PaletteColour& entry : *palette)
-            EXPECT_GE(ColourVision::distance(rgb(entry.colour), background(), vision), kMinBackgroundDistance)
-                << entry.name;
+            for (const glm::vec3 background : kBackgrounds)
+                EXPECT_GE(ColourVision::distance(rgb(entry.colour), background, vision), kMinBackgroundDistance)
+                    << entry.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Visions, PaletteVision, ::testing::ValuesIn(kVisions),
@@ -138,13 +137,15 @@ TEST(Palette, EveryPartColourKeepsItsContrastInEveryWheelLook) {
             const glm::vec3 drawn(ColourVision::toSrgb(ColourVision::toLinear(c.r) * texture.r),
                                   ColourVision::toSrgb(ColourVision::toLinear(c.g) * texture.g),
                                   ColourVision::toSrgb(ColourVision::toLinear(c.b) * texture.b));
-            EXPECT_GE(ColourVision::contrastRatio(drawn, background()), kMinContrast)
-                << entry.name << " parts of wheel look " << look;
+            for (const glm::vec3 background : kBackgrounds)
+                EXPECT_GE(ColourVision::contrastRatio(drawn, background), kMinContrast)
+                    << entry.name << " parts of wheel look " << look;
         }
     }
     // The endless pins, on the pin looks' plain white.
     for (const PaletteColour& entry : Palette::kEndless)
-        EXPECT_GE(ColourVision::contrastRatio(rgb(entry.colour), background()), kMinContrast) << entry.name;
+        for (const glm::vec3 background : kBackgrounds)
+            EXPECT_GE(ColourVision::contrastRatio(rgb(entry.colour), background), kMinContrast) << entry.name;
 }
 
 TEST(Palette, EveryColourALevelUsesHasItsShape) {
