@@ -60,6 +60,7 @@ inline const IntKey FullScreenAdsCount{"FullScreenAdsCount", 0, 0, 2};  // retri
 inline const IntKey SettingsFirstLaunch{"SettingsFirstLaunch", 0, 0, 1};
 inline const IntKey SoundEnabled{"SoundEnabled", 0, 0, 1};          // 0 = sound on, 1 = sound off
 inline const IntKey VibrationEnabled{"VibrationEnabled", 0, 0, 1};  // 0 = vibration on, 1 = off
+inline const IntKey ColourShapes{"ColourShapes", 0, 0, 1};          // 1 = colours also shown by shapes
 inline const IntKey FirstTimeChecker{"FirstTimeChecker", 0, 0, 1};  // 1 while a gift window is stored
 inline const DateTimeKey ServereventStartTime{"ServereventStartTime", ""};
 inline const DateTimeKey ServereventEndTime{"ServereventEndTime", ""};

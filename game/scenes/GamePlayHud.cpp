@@ -12,6 +12,7 @@
 #include "game/core/Names.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/pinIndicator.h"
+#include "game/play/ColourMarks.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/BackgroundTint.h"
@@ -116,6 +117,8 @@ GameObject& pinIndicatorTemplate(World& world) {
     away.Pos = {-130, 0, 0};
     away.setEnabled(false);
     const PinPair shown = pinImages(world, pin, false);
+    // The colour's shape beside the head (24 pixels at the indicators' half scale).
+    ColourMarks::addBeside(world, shown.head->gameObject(), {52, 0}, 48);
     auto& look = t.addComponent<pinIndicator>();
     look._Pintail1 = slot.tail;
     look._PinHead1 = slot.head;

@@ -20,6 +20,7 @@
 #include "game/meta/pinIndicator.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
 #include "game/play/InfiniteModePinAnimation.h"
+#include "game/play/ColourMarks.h"
 #include "game/play/InfiniteWheelHandler.h"
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
@@ -128,6 +129,8 @@ GameObject& indicatorTemplate(World& world) {
                          "Pins/Tails2d_Grey/White" + combo.substr(0, dash));
     auto& head = indicatorImage(ui::createElement(world, "Head", images, kTop, {0, -14}, {28, 28}),
                          "Pins/Heads2D_Grey/" + combo.substr(dash + 1));
+    // The colour's shape above the head.
+    ColourMarks::addBeside(world, head.gameObject(), {0, 34}, 30);
     auto& look = images.addComponent<pinIndicator>();
     look._Pintail1 = &tail;
     look._PinHead1 = &head;

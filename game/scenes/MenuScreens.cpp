@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Palette.h"
 #include "game/meta/GiftCollectionScreen.h"
 #include "game/screens/NoticeScreen.h"
 #include "game/screens/QuitPrompt.h"
@@ -44,29 +45,40 @@ void sendTo(GameObject& button, Handler& handler) {
 }
 
 /// One row of the settings: an icon, its name, and the on/off pair of buttons in one place.
-void settingRow(World& world, GameObject& card, SettingsHandler& handler, const std::string& what, float y,
-                const std::string& onName, const std::string& offName, GameObject*& on, GameObject*& off) {
-    picture(world, card, what + "Icon", "UI/Icons/" + onName, kTop, {-196, y}, {64, 64}).setColor(kInk);
-    label(world, card, what + "Label", what == "Sound" ? "SOUND" : "VIBRATION", kLabelSize, kInk, kTop, {-36, y},
-          {216, 64}, ui::TextAnchor::MiddleLeft);
-    on = &button(world, card, onName, ButtonStyle::Secondary, "ON", "", kTop, {144, y}, {152, 96});
-    off = &button(world, card, offName, ButtonStyle::Destructive, "OFF", "", kTop, {144, y}, {152, 96});
+struct SettingRow {
+    std::string name;  // the buttons are name + "On" and name + "Off"
+    std::string label;
+    std::string icon;
+};
+
+void settingRow(World& world, GameObject& card, SettingsHandler& handler, const SettingRow& row, float y,
+                GameObject*& on, GameObject*& off) {
+    picture(world, card, row.name + "Icon", row.icon, kTop, {-240, y}, {64, 64}).setColor(kInk);
+    label(world, card, row.name + "Label", row.label, kLabelSize, kInk, kTop, {-40, y}, {288, 64},
+          ui::TextAnchor::MiddleLeft);
+    on = &button(world, card, row.name + "On", ButtonStyle::Secondary, "ON", "", kTop, {188, y}, {136, 96});
+    off = &button(world, card, row.name + "Off", ButtonStyle::Destructive, "OFF", "", kTop, {188, y}, {136, 96});
     for (GameObject* g : {on, off}) sendTo(*g, handler);
 }
 
 }  // namespace
 
 GameObject& buildSettingsScreen(World& world, GameObject& parent) {
-    const Popup p = popup(world, parent, "Settings", {560, 560});
+    const Popup p = popup(world, parent, "Settings", {624, 680});
     auto& handler = p.root->addComponent<SettingsHandler>();
     cardTitle(world, *p.card, "SETTINGS", -72);
-    GameObject *soundOn, *soundOff, *vibrationOn, *vibrationOff;
-    settingRow(world, *p.card, handler, "Sound", -200, "SoundOn", "SoundOff", soundOn, soundOff);
-    settingRow(world, *p.card, handler, "Vibration", -320, "VibrationOn", "VibrationOff", vibrationOn, vibrationOff);
+    GameObject *soundOn, *soundOff, *vibrationOn, *vibrationOff, *shapesOn, *shapesOff;
+    settingRow(world, *p.card, handler, {"Sound", "SOUND", "UI/Icons/SoundOn"}, -192, soundOn, soundOff);
+    settingRow(world, *p.card, handler, {"Vibration", "VIBRATION", "UI/Icons/VibrationOn"}, -304, vibrationOn,
+               vibrationOff);
+    settingRow(world, *p.card, handler, {"ColourShapes", "COLOUR SHAPES", Palette::shapeImagePath(MarkShape::Star)},
+               -416, shapesOn, shapesOff);
     handler._Soundon = soundOn;
     handler.SoundOff = soundOff;
     handler.VibrationOn = vibrationOn;
     handler.VibrationOff = vibrationOff;
+    handler.ColourShapesOn = shapesOn;
+    handler.ColourShapesOff = shapesOff;
     sendTo(button(world, *p.card, "Back", ButtonStyle::Primary, "DONE", "UI/Icons/Back", kBottom, {0, 88},
                   {320, kButtonHeight}),
            handler);

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Names.h"
 #include "game/meta/PinMeshHandler.h"
+#include "game/play/ColourMarks.h"
 #include "game/play/PinHandler.h"
 #include "game/scenes/PlayTemplates.h"
 
@@ -27,6 +28,8 @@ void addPinLook(pw::World& world, pw::GameObject& pin) {
     head.transform().setLocalScale(lookScale);
     auto& headRenderer =
         head.addComponent<pw::MeshRenderer>(boxMesh(glm::vec3(0.45f)), plain({0.55f, 0.6f, 0.7f, 1}));
+    // The colour's shape above the head, in look units (about 29 pixels).
+    ColourMarks::addOnTop(world, head, {0, 0.5f, 0}, 0.7f);
     // Dresses the pin in the selected pin look when a copy comes to life.
     auto& look = pin.addComponent<PinMeshHandler>();
     look._PintailMeshFilter = pw::Handle<pw::MeshRenderer>(tail.getComponent<pw::MeshRenderer>());

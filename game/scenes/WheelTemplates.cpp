@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/DataManager.h"
+#include "game/play/ColourMarks.h"
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
@@ -48,6 +49,8 @@ namespace {
 
 constexpr int kBodyLayers = 5;
 constexpr float kBaseLayerDepth = 0.35f;
+/// A part's colour shape: about 27 pixels across at 720 x 1280.
+constexpr float kMarkSize = 0.17f;
 
 glm::vec4 layerColour(int layer, bool skull) {
     static const glm::vec4 normal[kBodyLayers] = {{0.20f, 0.18f, 0.32f, 1},
@@ -133,6 +136,11 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
         part.addComponent<pw::BoxCollider>(partSize);
         pw::GameObject& coinHolder = world.createObject(kCoinHolderName, &part.transform());
         coinHolder.transform().setLocalPosition({0, kPartHeight / 2 + 0.03f, 0});
+        // The colour's shape on the part's face, beside a coin or the power-up.
+        pw::GameObject& mark = ColourMarks::addOnTop(world, part, {0, kPartHeight / 2 + 0.01f, 0}, kMarkSize);
+        auto& shape = *mark.getComponent<ColourMark>();
+        shape.Avoid = pw::Handle<pw::GameObject>(&coinHolder);
+        shape.Aside = {0.6f * kPartOuterRadius * std::tan(halfAngle), 0, 0.04f};
         controller._Parts.emplace_back(&part);
 
         // A pre-placed pin points at the centre with its tip on the outer face.

@@ -2,6 +2,7 @@
 
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
+#include "game/play/ColourMarks.h"
 #include "game/screens/ItweenTransistion.h"
 #include "game/screens/MainMenuManager.h"
 
@@ -17,6 +18,7 @@ void showPair(const IntKey& key, const pw::Handle<pw::GameObject>& on, const pw:
 }  // namespace
 
 void SettingsHandler::start() {
+    CheckForColourShapes();
     if (SavedState::get(Keys::SettingsFirstLaunch) != 0) {
         CheckForSound();
         CheckForVibration();
@@ -37,6 +39,12 @@ void SettingsHandler::CheckForVibration() {
     showPair(Keys::VibrationEnabled, VibrationOn, VibrationOff);
 }
 
+void SettingsHandler::CheckForColourShapes() {
+    const bool on = ColourMarks::enabled();
+    if (pw::GameObject* g = ColourShapesOn.get()) g->setActive(on);
+    if (pw::GameObject* g = ColourShapesOff.get()) g->setActive(!on);
+}
+
 void SettingsHandler::OnClickedEvent(pw::GameObject& mSelectedButton) {
     const std::string& name = mSelectedButton.name();
     if (name == "SoundOn" || name == "SoundOff") {
@@ -45,6 +53,9 @@ void SettingsHandler::OnClickedEvent(pw::GameObject& mSelectedButton) {
     } else if (name == "VibrationOn" || name == "VibrationOff") {
         SavedState::set(Keys::VibrationEnabled, name == "VibrationOn" ? 1 : 0);
         CheckForVibration();
+    } else if (name == "ColourShapesOn" || name == "ColourShapesOff") {
+        ColourMarks::setEnabled(name == "ColourShapesOff");
+        CheckForColourShapes();
     } else if (name == "Back") {
         closeScreenThen(*this, gameObject(), &SettingsHandler::CloseEvent);
     }

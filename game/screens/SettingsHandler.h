@@ -1,8 +1,10 @@
 #pragma once
-// SettingsHandler: the settings pop-up of the main menu. Sound and vibration
-// each show one of two buttons, the one naming the current state; pressing
-// it switches to the other. The choice is stored at once ("SoundEnabled",
-// "VibrationEnabled": 0 on, 1 off) and read by every sound and vibration.
+// SettingsHandler: the settings pop-up of the main menu. Sound, vibration
+// and colour shapes each show one of two buttons, the one naming the
+// current state; pressing it switches to the other. The choice is stored at
+// once ("SoundEnabled", "VibrationEnabled": 0 on, 1 off; "ColourShapes": 1
+// on, off on a fresh install) and read by every sound, vibration and colour
+// mark (ColourMarks.h).
 #include "engine/ui/Button.h"
 
 class SettingsHandler : public pw::Behaviour<SettingsHandler>, public pw::ui::ButtonHandler {
@@ -12,6 +14,8 @@ class SettingsHandler : public pw::Behaviour<SettingsHandler>, public pw::ui::Bu
     ObjectRef SoundOff;
     ObjectRef VibrationOn;
     ObjectRef VibrationOff;
+    ObjectRef ColourShapesOn;
+    ObjectRef ColourShapesOff;
 
     void start() override;
     /// Presses of the screen's buttons, by name.
@@ -22,4 +26,5 @@ class SettingsHandler : public pw::Behaviour<SettingsHandler>, public pw::ui::Bu
   private:
     void CheckForSound();
     void CheckForVibration();
+    void CheckForColourShapes();
 };

@@ -61,6 +61,7 @@ std::vector<Asset> buildAssets() {
     addPaintingArt(sink);
     addInterfaceArt(sink);
     addRewardArt(sink);
+    addShapeArt(sink);
     addSounds(sink);
     return sink.assets();
 }

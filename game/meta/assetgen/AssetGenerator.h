@@ -43,6 +43,7 @@ void addPinMeshes(AssetSink& sink);
 void addPaintingArt(AssetSink& sink);
 void addInterfaceArt(AssetSink& sink);
 void addRewardArt(AssetSink& sink);
+void addShapeArt(AssetSink& sink);
 void addSounds(AssetSink& sink);
 
 /// The sizes the game's icon is drawn at for the desktop's icon theme

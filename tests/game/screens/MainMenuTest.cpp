@@ -21,7 +21,10 @@ namespace {
 
 struct Menu {
     pwtest::TempFolder folder;
-    std::unique_ptr<pw::App> app = pwtest::openApp("MainMenuScene", folder.file("data"), true);
+    std::unique_ptr<pw::App> app;
+    Menu() : app(pwtest::openApp("MainMenuScene", folder.file("data"), true)) {}
+    /// The menu over a saved game of its own, kept from run to run.
+    explicit Menu(const std::string& data) : app(pwtest::openApp("MainMenuScene", data, true)) {}
     pw::World& world() { return app->world(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world().runFrame(1 / 60.f);
@@ -130,6 +133,27 @@ TEST(MainMenu, SettingsShowTheStoredStateAndSwitchIt) {
     ASSERT_TRUE(m.press("SoundOff"));
     EXPECT_EQ(SavedState::get(Keys::SoundEnabled), 0);
     EXPECT_FALSE(m.press("Nothing"));
+}
+
+TEST(MainMenu, ColourShapesStartOffAndStayAsSwitchedInTheNextRun) {
+    pwtest::TempFolder folder;
+    const std::string data = folder.file("data");
+    for (const bool firstRun : {true, false}) {
+        SCOPED_TRACE(firstRun ? "a fresh install" : "the next run");
+        Menu m(data);
+        ASSERT_TRUE(m.press("Settings"));
+        m.frames(20);
+        auto& settings = *MainMenuManager::Instance->_PoPUpScreens.Settings->getComponent<SettingsHandler>();
+        EXPECT_EQ(settings.ColourShapesOn->activeSelf(), !firstRun);
+        EXPECT_EQ(settings.ColourShapesOff->activeSelf(), firstRun);
+        EXPECT_EQ(SavedState::get(Keys::ColourShapes), firstRun ? 0 : 1);
+        if (firstRun) {
+            ASSERT_TRUE(m.press("ColourShapesOff"));
+            EXPECT_EQ(SavedState::get(Keys::ColourShapes), 1);
+            EXPECT_TRUE(settings.ColourShapesOn->activeSelf());
+            EXPECT_FALSE(settings.ColourShapesOff->activeSelf());
+        }
+    }
 }
 
 TEST(FpsDisplay, ShowsTheSmoothedFrameTimeAndRate) {
