@@ -50,6 +50,11 @@ std::shared_ptr<pw::Material> material(MarkShape shape, float alpha) {
     return m;
 }
 
+void arm(pw::GameObject& owner) {
+    if (pw::Transform* mark = owner.transform().find("ColourMark"))
+        if (auto* component = mark->gameObject().getComponent<ColourMark>()) component->arm();
+}
+
 bool enabled() {
     Cached& c = cache();
     const pw::World* world = pw::World::exists() ? &pw::World::current() : nullptr;
@@ -95,7 +100,7 @@ void ColourMark::lateUpdate() {
     const pw::Colorable* owner = parent ? parent->gameObject().getComponent<pw::Colorable>() : nullptr;
     std::optional<MarkShape> shape;
     float alpha = 1;
-    if (owner && ColourMarks::enabled()) {
+    if (owner && armed_ && ColourMarks::enabled()) {
         const glm::vec4 colour = owner->color();
         if (auto entry = Palette::find(colour)) {
             shape = entry->shape;

@@ -6,11 +6,13 @@
 //
 // A mark is a child object of the coloured object (its owner), made once
 // with the template: a flat quad lying on a 3D owner, or a UI image beside
-// an image. Its ColourMark looks at the owner's colour and the setting
-// every frame and shows the shape only while both call for it, so a part
-// that takes a pin (and loses its colour), a pin painted later, and the
-// setting switched in the middle of play all show at once, and nothing
-// else in the game has to tell the marks.
+// an image. Whoever gives the owner a colour to match arms its mark
+// (`arm`; PartLooks does for parts and pins); from then on the mark looks
+// at the owner's colour and the setting every frame and shows the shape
+// only while both call for it, so a part that takes a pin (and loses its
+// colour) and the setting switched in the middle of play show at once. An
+// unarmed mark stays hidden: a pin look whose own colour happens to be a
+// palette colour tells nothing.
 #include "engine/object/Component.h"
 #include "engine/object/World.h"
 #include "engine/render/Material.h"
@@ -32,11 +34,14 @@ class ColourMark : public pw::Behaviour<ColourMark> {
     void lateUpdate() override;
     /// The shape shown now, if any.
     std::optional<MarkShape> shown() const { return shown_; }
+    /// The owner now shows a colour to match.
+    void arm() { armed_ = true; }
 
   private:
     void show(std::optional<MarkShape> shape, float alpha);
 
     std::optional<MarkShape> shown_;
+    bool armed_ = false;
     bool started_ = false;
     bool aside_ = false;
     float alpha_ = 1;
@@ -56,6 +61,9 @@ pw::GameObject& addOnTop(pw::World& world, pw::GameObject& owner, glm::vec3 posi
 /// Adds a mark image beside a UI image `owner`, at `position` from its
 /// centre, `size` canvas units across.
 pw::GameObject& addBeside(pw::World& world, pw::GameObject& owner, glm::vec2 position, float size);
+
+/// Arms the mark of `owner`, if it has one: its colour is one to match.
+void arm(pw::GameObject& owner);
 
 /// The material of a 3D mark: the shape's image, white at `alpha`.
 std::shared_ptr<pw::Material> material(MarkShape shape, float alpha);

@@ -13,6 +13,7 @@
 #include "game/core/Names.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
+#include "game/play/ColourMarks.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/WheelController.h"
 #include "game/screens/ItweenTransistion.h"
@@ -141,8 +142,10 @@ pw::Sequence GamePlayHandler::GeneratePinsIndiactors(ObjectRef Wheel) {
         WheelController* wheel = Wheel->getComponent<WheelController>();
         if (definition && !definition->Colours.empty() && wheel && i < wheel->_EXistingColors.size())
             if (GameObject* pin = childOf(&indicator, 1))
-                for (pw::Transform* image : pin->transform().children())
+                for (pw::Transform* image : pin->transform().children()) {
                     pw::setObjectColor(&image->gameObject(), wheel->_EXistingColors[i]);
+                    ColourMarks::arm(image->gameObject());
+                }
         // One every 0.02 s on the game clock, not one per frame-rounded wait:
         // a frame that comes late builds the ones that fell due meanwhile.
         due += 0.02;

@@ -9,6 +9,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Names.h"
 #include "game/core/SavedState.h"
+#include "game/play/ColourMarks.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
 #include "game/play/InfiniteModePinAnimation.h"
 #include "game/play/PartLooks.h"
@@ -38,7 +39,10 @@ void paintIndicator(GameObject& indicator, glm::vec4 colour) {
     if (indicator.transform().childCount() == 0) return;
     pw::Transform& images = *indicator.transform().child(0);
     for (int k = 0; k < std::min(2, images.childCount()); ++k)
-        if (auto* image = images.child(k)->gameObject().getComponent<pw::ui::Image>()) image->setColor(colour);
+        if (auto* image = images.child(k)->gameObject().getComponent<pw::ui::Image>()) {
+            image->setColor(colour);
+            ColourMarks::arm(image->gameObject());
+        }
 }
 
 /// Moves a UI element under `parent` where it is drawn at the same place

@@ -6,6 +6,7 @@
 #include "game/core/SavedState.h"
 #include "game/core/WheelTemplates.h"
 #include "game/meta/PinMeshHandler.h"
+#include "game/play/ColourMarks.h"
 
 #include <array>
 
@@ -66,6 +67,7 @@ void giveOwnColour(pw::GameObject& object, glm::vec4 colour, std::shared_ptr<pw:
     m->setFloat("_Metallic/_Smoothness", 0);
     if (texture) m->setTexture(std::move(texture));
     r->setMaterial(std::move(m));
+    ColourMarks::arm(object);
 }
 
 void paintPin(pw::GameObject& pin, glm::vec4 colour) {

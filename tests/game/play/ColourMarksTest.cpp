@@ -2,7 +2,8 @@
 // the waiting pin and each pin indicator show the shape of their colour;
 // a part that takes a pin drops its shape with its colour, a landed pin
 // keeps its own; the setting switched in the middle of play shows or hides
-// them all in the next frame; an uncoloured wheel shows none.
+// them all in the next frame; an uncoloured wheel shows none, even on a pin
+// look that happens to wear a palette colour.
 #include "PlayFixture.h"
 
 #include "engine/render/MeshRenderer.h"
@@ -131,7 +132,12 @@ TEST(ColourMarks, AnUncolouredWheelShowsNoShapes) {
     play.frame();
     expectMarks(play, true);
     for (int i = 0; i < play.parts(); ++i) EXPECT_FALSE(markOf(play.part(i)).shown());
-    EXPECT_FALSE(markOf(headOf(*play.flow().waitingPin())).shown());
+    // A pin look whose own head colour happens to be a palette colour tells nothing.
+    pw::GameObject& head = headOf(*play.flow().waitingPin());
+    head.getComponent<pw::MeshRenderer>()->setColor(Palette::kLevel[3].colour);
+    play.frame();
+    EXPECT_FALSE(markOf(head).shown());
+    EXPECT_FALSE(drawn(markOf(head)));
 }
 
 TEST(ColourMarks, APartWithACoinHasItsShapeBesideIt) {
