@@ -19,6 +19,22 @@
 
 namespace pwtest {
 
+/// Taps the active button named `name` in its middle, as a finger would:
+/// pressed for one frame, released in the next. False when none is shown.
+inline bool tapButton(pw::World& world, const std::string& name, const std::function<void()>& frame) {
+    pw::GameObject* button = nullptr;
+    for (pw::GameObject* root : world.rootObjects())
+        for (pw::ui::Button* b : root->getComponentsInChildren<pw::ui::Button>(false))
+            if (b->gameObject().name() == name) button = &b->gameObject();
+    if (!button) return false;
+    const glm::vec2 at = button->getComponent<pw::ui::RectTransform>()->screenPosition();
+    world.input().press(at);
+    frame();
+    world.input().release(at);
+    frame();
+    return true;
+}
+
 struct PlayThrough {
     std::unique_ptr<pw::App> app;
     std::unique_ptr<Bot> bot;
@@ -61,19 +77,7 @@ struct PlayThrough {
     }
 
     /// Taps the active button named `name` in the middle; false when none is shown.
-    bool tap(const std::string& name) {
-        pw::GameObject* button = nullptr;
-        for (pw::GameObject* root : world().rootObjects())
-            for (pw::ui::Button* b : root->getComponentsInChildren<pw::ui::Button>(false))
-                if (b->gameObject().name() == name) button = &b->gameObject();
-        if (!button) return false;
-        const glm::vec2 at = button->getComponent<pw::ui::RectTransform>()->screenPosition();
-        world().input().press(at);
-        frame();
-        world().input().release(at);
-        frame();
-        return true;
-    }
+    bool tap(const std::string& name) { return tapButton(world(), name, [&] { frame(); }); }
 
     /// The play scene reloaded (a retry or the next level) and its wheel waits for a pin.
     bool waitForNewAttempt() {
