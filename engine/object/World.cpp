@@ -479,6 +479,10 @@ void World::doSceneLoad(const std::string& name) {
     }
     flushDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
+    // A scene's fixed steps begin afresh, so that it runs the same however
+    // the frames before it fell (the time owed them is dropped, as if stepped).
+    clock_.fixedTime += fixedAccumulator_;
+    fixedAccumulator_ = 0;
     sceneName_ = name;
     scenes_.at(name)(*this);
 }

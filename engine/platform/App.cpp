@@ -272,7 +272,9 @@ bool App::frame() {
             float step = platform_->frameDelta();
             if (replay_) step = replay_->feed(framesRun_);
             if (recorder_) recorder_->frame(framesRun_ - recordingFrom_, input, step);
+            inFrame_ = true;
             world_->runFrame(step);
+            inFrame_ = false;
             ++framesRun_;
             if (script_) script_->afterFrame();
             // The screenshot shows the last frame drawn, taken before it is
@@ -315,7 +317,7 @@ bool App::reachedEnd() const {
 
 void App::startRecording(uint32_t seed, const std::string& scene) {
     recorder_ = std::make_unique<ReplayRecorder>(replayStartNow(settings_, seed, scene), programVersion());
-    recordingFrom_ = framesRun_;
+    recordingFrom_ = framesRun_ + (inFrame_ ? 1 : 0);
 }
 
 std::string App::stopRecording() {

@@ -85,7 +85,9 @@ class App {
     void finish();
 
     /// Records the run from the next frame on, as if it had started there
-    /// with `seed` in `scene` (the bot records each attempt this way).
+    /// with `seed` in `scene` (the bot records each attempt this way). Also
+    /// callable from inside a frame, as its scene loads: the recording then
+    /// starts with the frame after it.
     void startRecording(uint32_t seed, const std::string& scene);
     /// The replay recorded since startRecording; recording stops.
     std::string stopRecording();
@@ -117,6 +119,7 @@ class App {
     Input viewerInput_;          // what the player does while a replay plays: ignored
     long framesRun_ = 0;
     long recordingFrom_ = 0;     // the frame a recording began at
+    bool inFrame_ = false;       // inside the world's frame
     bool opened_ = false;
     bool logOpen_ = false;
     bool screenshotTaken_ = false;

@@ -108,30 +108,73 @@ LevelResult BotRunner::playLevel(int level) {
     return result;
 }
 
+namespace {
+
+/// Tells its listener of every scene load, between the old scene's end and
+/// the new one's build: the moment an attempt starts, by the game's own
+/// reload (a retry, the next level) or the runner's.
+class SceneLoadWatch : public pw::System {
+  public:
+    std::function<void()> loading;
+    void sceneUnloaded() override {
+        if (loading) loading();
+    }
+};
+
+}  // namespace
+
 void BotRunner::playOn(long maxFrames, float pauseSeconds) {
     if (Prefs::unlockedLevel() < 1) Prefs::OnInitialize();
     long framesLeft = maxFrames > 0 ? maxFrames : -1;
     // The game moves itself on through its screens (retries and next levels
     // reload the play scene); the runner only starts it, and starts again
-    // when a scene has been left for another or an attempt stalls.
+    // when a scene has been left for another or an attempt stalls. Every
+    // load starts an attempt under its own seed, as playLevel's do, so a
+    // failed one can be recorded and replayed.
     ScreenPlayer screens(world_, std::max(pauseSeconds, kShortestDwell));
     int attempt = 0, level = 0;
+    bool running = false;  // an attempt started and not yet ended
+    auto endAttemptIfRunning = [&](End end) {
+        if (running) endAttempt(level, attempt, end);
+        running = false;
+    };
+    auto* watch = world_.system<SceneLoadWatch>();
+    if (!watch) watch = &world_.addSystem(std::make_unique<SceneLoadWatch>());
+    watch->loading = [&] {
+        endAttemptIfRunning(End::Failed);  // left before its end: a stall
+        const int now = Prefs::unlockedLevel();
+        attempt = now == level ? attempt + 1 : 1;
+        level = now;
+        const uint32_t seed = seedFor(options_.seed, level, attempt);
+        pw::Random::seed(seed);
+        if (options_.attemptStarting) options_.attemptStarting(level, attempt, seed);
+        running = true;
+    };
+    struct Unwatch {
+        SceneLoadWatch& watch;
+        ~Unwatch() { watch.loading = nullptr; }
+    } unwatch{*watch};
+    auto restart = [&] {
+        // No pins counted from the attempt left (a stall leaves them counted).
+        GameLevelState::pinSubCount = 0;
+        world_.loadSceneNow(kGamePlaySceneName);
+    };
+
     pw::ObjectId scene{};
     double lastProgress = 0;
     long landings = -1;
+    bool failedShown = false;
+    restart();
     while (!closed_ && framesLeft != 0) {
         GameManager* gm = GameManager::Instance.get();
         if (!gm || world_.activeSceneName() != kGamePlaySceneName) {
-            ++attempt;
-            startAttempt(0, attempt, seedFor(options_.seed, Prefs::unlockedLevel(), attempt));
+            restart();
             gm = GameManager::Instance.get();
         }
         if (gm && gm->id() != scene) {  // a new attempt, by the game's own reload or ours
             scene = gm->id();
             bot_->sceneChanged();
-            const int now = Prefs::unlockedLevel();
-            attempt = now == level ? attempt + 1 : 1;
-            level = now;
+            failedShown = false;
             lastProgress = world_.clock().time;
         }
         const bool onScreen = screens.beforeFrame();
@@ -143,17 +186,22 @@ void BotRunner::playOn(long maxFrames, float pauseSeconds) {
         if (framesLeft > 0) --framesLeft;
         bot_->afterFrame();
         if (screens.takeLevelCleared()) {
+            endAttemptIfRunning(End::Cleared);
             std::printf("level %d cleared in %d attempts\n", GameLevelState::currentLevel, attempt);
             std::fflush(stdout);
         }
+        // The attempt ends at the failed screen (a revive offer is taken).
+        gm = GameManager::Instance.get();
+        const bool failed = gm && gm->_GameScreens.Levelfailed && gm->_GameScreens.Levelfailed->activeInHierarchy();
+        if (failed && !failedShown) endAttemptIfRunning(End::Failed);
+        failedShown = failed;
         if (onScreen || bot_->stats().landings != landings) {
             landings = bot_->stats().landings;
             lastProgress = world_.clock().time;
         } else if (world_.clock().time - lastProgress > options_.stallSeconds) {
             pw::log::warn("bot: level {} wheel {} stalled: no landing for {} s; playing it again",
                           GameLevelState::currentLevel, GameLevelState::currentSubLevel, options_.stallSeconds);
-            ++attempt;
-            startAttempt(0, attempt, seedFor(options_.seed, level, attempt));
+            restart();
         }
     }
 }

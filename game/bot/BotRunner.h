@@ -4,7 +4,10 @@
 // starts from the level's first wheel with three hearts; an attempt ends
 // cleared (the level's success), failed (the failed screen, or the revive
 // offer, which they decline) or stalled (no landing for a long while).
-// playOn is the attract mode: it plays on through the game's own screens.
+// playOn is the attract mode: it plays on through the game's own screens;
+// each load of the play scene starts an attempt there (the game's retry and
+// next level, or the runner's restart after a stall), which ends at the
+// level-complete or the failed screen (a revive offer it takes).
 //
 // Every attempt of a level runs under its own seed, derived from the base
 // seed, the level and the attempt number, so a level's result is the same
