@@ -4,10 +4,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/ScaleUpDownAnimation.h"
-#include "game/screens/SceneNames.h"
 
 #include <string>
 

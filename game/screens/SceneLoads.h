@@ -2,7 +2,7 @@
 // The scene changes the screens' buttons make: back to the main menu, or the
 // play scene afresh (a retry, the next level). Both take effect at the end of
 // the frame.
-#include "game/screens/SceneNames.h"
+#include "game/core/Names.h"
 
 namespace pw {
 class World;

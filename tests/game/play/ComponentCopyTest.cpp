@@ -3,6 +3,8 @@
 // object that has been running.
 #include "engine/object/World.h"
 #include "engine/render/Animator.h"
+#include "game/play/InfiniteLevelScoreHandler.h"
+#include "game/play/InfiniteWheelHandler.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/ObstacleController.h"
 #include "game/play/OstacleCreator.h"
@@ -135,6 +137,47 @@ const std::vector<CopyCase>& cases() {
              EXPECT_EQ(p->_SkullWheelhitMaterial, p->_NormalWheelhitMaterial) << "materials are shared";
              EXPECT_FALSE(p->enabled());
              EXPECT_FALSE(p->collided());
+         }},
+        {"InfiniteWheelHandler",
+         [](GameObject& s, GameObject& inner) {
+             auto& w = s.addComponent<InfiniteWheelHandler>();
+             w._Colours = {glm::vec4(1, 0, 0, 1), glm::vec4(0, 0, 1, 1)};
+             w.Direction = -1;
+             w.PinHolder = &inner;
+             w._Parts = {&inner};
+             w.CurrentColors = {glm::vec4(1, 0, 0, 1)};
+             w.CurrentPins = {&inner};
+             w.angles = {90};
+             w.Speed = 40;
+             w.CurrentLevel = 3;
+             w.HasReviveUsed = true;
+         },
+         [](GameObject& c, GameObject& inner) {
+             auto* w = c.getComponent<InfiniteWheelHandler>();
+             EXPECT_EQ(w->_Colours.size(), 2u);
+             EXPECT_EQ(w->Direction, -1);
+             EXPECT_EQ(w->PinHolder.get(), &inner);
+             EXPECT_EQ(w->_Parts.at(0).get(), &inner);
+             EXPECT_TRUE(w->CurrentColors.empty()) << "a copy starts a run afresh";
+             EXPECT_TRUE(w->CurrentPins.empty());
+             EXPECT_TRUE(w->angles.empty());
+             EXPECT_EQ(w->Speed, 0);
+             EXPECT_EQ(w->CurrentLevel, 0);
+             EXPECT_FALSE(w->HasReviveUsed);
+         }},
+        {"InfiniteLevelScoreHandler",
+         [](GameObject& s, GameObject& inner) {
+             auto& h = s.addComponent<InfiniteLevelScoreHandler>();
+             h.NormalWheel = &inner;
+             h.TutorialText = &inner;
+             h.Score = 17;
+         },
+         [](GameObject& c, GameObject& inner) {
+             auto* h = c.getComponent<InfiniteLevelScoreHandler>();
+             EXPECT_EQ(h->NormalWheel.get(), &inner);
+             EXPECT_EQ(h->TutorialText.get(), &inner);
+             EXPECT_EQ(h->Score, 0);
+             EXPECT_EQ(h->nextScoreToChangeLevel(), 5);
          }},
         {"Animator",
          [](GameObject& s, GameObject&) {
