@@ -22,6 +22,14 @@ function(pinwheel_test_folder dir)
     endif()
     target_link_libraries(${name} PRIVATE ${lib} GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    # In Release, GCC 12's optimiser raises false alarms inside std::string
+    # and std::vector (-Wrestrict on a string built with + or assigned a
+    # literal, -Wstringop-overread on comparing byte vectors). Tests build
+    # strings that way all the time; the game is kept free of them without
+    # this.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-restrict -Wno-stringop-overread)
+    endif()
     # NO_PRETTY_VALUES: a case is named by its suite's name generator alone,
     # never by a printout of its value, so names stay the same build to build.
     gtest_discover_tests(${name}
