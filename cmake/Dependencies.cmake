@@ -1,4 +1,9 @@
 # Third-party libraries, all from Debian packages (scripts/packages.txt).
+# The web build (Emscripten) takes the same targets from WebDependencies.cmake.
+if(EMSCRIPTEN)
+  include("${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake")
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

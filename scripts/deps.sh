@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs whatever is missing from scripts/packages.txt. Does nothing (and
-# asks for nothing) when every package is already there.
+# Installs whatever is missing from scripts/packages.txt, or from the lists
+# given (scripts/web adds scripts/web-packages.txt). Does nothing (and asks
+# for nothing) when every package is already there.
+#   scripts/deps.sh [LIST...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+[ $# -gt 0 ] || set -- "$here/packages.txt"
+mapfile -t wanted < <(cat "$@" | grep -v -E '^\s*(#|$)')
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -68,9 +68,12 @@ class SdlAudioDevice : public AudioDevice {
 // gets a screenful of "ALSA lib ..." lines while SDL looks for a device). SDL
 // loads the library at run time; loading it first and giving it a handler
 // that drops its messages keeps stderr to the one line we write ourselves.
+#ifndef __EMSCRIPTEN__  // a browser plays through Web Audio
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void silenceAlsa() {
+#ifndef __EMSCRIPTEN__
     static const bool once = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
         if (!alsa) return false;  // no ALSA here: nothing to silence
@@ -80,6 +83,7 @@ void silenceAlsa() {
         return true;  // the library stays loaded, handler and all
     }();
     (void)once;
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+// The desktop transport of the HTTP client: libcurl's multi interface.
 #include "engine/net/Http.h"
+#include "engine/net/HttpResult.h"
 
 #include "engine/platform/base/Log.h"
 
@@ -6,7 +8,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -14,57 +15,9 @@
 
 namespace pw {
 
-namespace detail {
-struct HttpResult {
-    std::string url;
-    HttpCall::State state = HttpCall::State::Pending;
-    std::string body;
-    std::string error;
-    long status = 0;
-
-    void fail(std::string why) {
-        state = HttpCall::State::Failed;
-        error = std::move(why);
-    }
-};
-}  // namespace detail
-
-// ---- HttpCall -------------------------------------------------------------
-
-HttpCall::HttpCall() : result_(std::make_shared<detail::HttpResult>()) {
-    result_->fail("no request");
-}
-
-HttpCall::State HttpCall::state() const {
-    return result_->state;
-}
-const std::string& HttpCall::body() const {
-    return result_->body;
-}
-const std::string& HttpCall::error() const {
-    return result_->error;
-}
-long HttpCall::status() const {
-    return result_->status;
-}
-const std::string& HttpCall::url() const {
-    return result_->url;
-}
-
-WaitUntil HttpCall::untilDone() const {
-    // Holds the result, not the client: a client that shuts down fails its
-    // calls, so a waiting sequence always moves on.
-    return WaitUntil{[r = result_] { return r->state != State::Pending; }};
-}
-
 // ---- HttpClient -----------------------------------------------------------
 
 namespace {
-
-HttpClient*& currentClient() {
-    static HttpClient* current = nullptr;
-    return current;
-}
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -81,21 +34,6 @@ struct MultiDeleter {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    // `prefix` is lower case.
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, char t) { return std::tolower(static_cast<unsigned char>(t)) == p; });
-}
-
-/// Why `url` is not fetched, or empty when it may be.
-std::string refusal(const std::string& url) {
-    if (url.empty()) return "no address given";
-    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
-        return fmt::format("refused '{}': only http:// and https:// addresses are fetched", url);
-    return {};
-}
 
 struct Transfer {
     EasyHandle easy;
@@ -155,8 +93,8 @@ HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()), lim
     initCurlOnce();
     impl_->multi.reset(curl_multi_init());
     if (!impl_->multi) log::error("http: cannot start libcurl; every request will fail");
-    previous_ = currentClient();
-    currentClient() = this;
+    previous_ = detail::currentHttpClient();
+    detail::currentHttpClient() = this;
 }
 
 HttpClient::~HttpClient() {
@@ -166,18 +104,7 @@ HttpClient::~HttpClient() {
         curl_multi_remove_handle(impl_->multi.get(), easy);
     }
     impl_->transfers.clear();
-    if (registered_ && currentClient() == this) currentClient() = previous_;
-}
-
-HttpClient* HttpClient::current() {
-    return currentClient();
-}
-
-void HttpClient::setTimeout(float seconds) {
-    limits_.timeoutSeconds = seconds;
-}
-void HttpClient::setMaxBodyBytes(size_t bytes) {
-    limits_.maxBodyBytes = bytes;
+    if (registered_ && detail::currentHttpClient() == this) detail::currentHttpClient() = previous_;
 }
 
 HttpCall HttpClient::get(const std::string& url) {
@@ -185,7 +112,7 @@ HttpCall HttpClient::get(const std::string& url) {
     result->url = url;
     HttpCall call(result);
 
-    if (std::string why = refusal(url); !why.empty()) {
+    if (std::string why = detail::httpRefusal(url); !why.empty()) {
         result->fail(std::move(why));
         log::warn("http: {}", result->error);
         return call;
@@ -248,10 +175,5 @@ size_t HttpClient::pendingCount() const {
 
 HttpClient::HttpClient(Standin) : impl_(std::make_unique<Impl>()), registered_(false) {}
 
-HttpClient& http() {
-    if (HttpClient* c = currentClient()) return *c;
-    static HttpClient standin{HttpClient::Standin{}};
-    return standin;
-}
 
 }  // namespace pw

@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pw {
 namespace {
 
@@ -32,6 +36,10 @@ bool anyInterfaceUp(const ifaddrs* list) {
 
 bool networkReachable() {
     if (forcedAnswer()) return *forcedAnswer();
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces; the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         log::warn("network: cannot list the interfaces ({}); taking the device as offline",

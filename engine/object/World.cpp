@@ -471,7 +471,8 @@ void World::loadSceneNow(const std::string& name) {
     doSceneLoad(name);
 }
 
-void World::doSceneLoad(const std::string& name) {
+void World::doSceneLoad(const std::string& asked) {
+    const std::string name = asked;  // `asked` may be the waiting load's own name, reset here
     pendingScene_.reset();
     for (Transform* root : std::vector<Transform*>(roots_)) {
         GameObject& o = root->gameObject();

@@ -9,7 +9,14 @@
 #include "engine/platform/base/Log.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/Sqlite.h"
 #include "engine/time/Random.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/Browser.h"
+
+#include <emscripten.h>
+#endif
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -368,6 +375,66 @@ int App::run() {
     return kExitOk;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+App*& appInBrowser() {
+    static App* app = nullptr;
+    return app;
+}
+
+}  // namespace
+
+int App::runInBrowser(std::unique_ptr<App> owned) {
+    std::shared_ptr<App> app(std::move(owned));
+    try {
+        app->open();
+    } catch (const AppError& e) {
+        log::error("{}", e.what());
+        browser::pageEnded(e.exitCode(), e.what());
+        return e.exitCode();
+    }
+    sqlite::Database::setCommitHook([](const std::string&) { browser::persistSavedGame(); });
+    appInBrowser() = app.get();
+    browser::runFrames([app]() mutable {
+        int code = kExitOk;
+        std::string message;
+        try {
+            if (app->frame()) return true;
+            app->finish();
+        } catch (const AppError& e) {
+            log::error("{}", e.what());
+            code = e.exitCode();
+            message = e.what();
+        } catch (const std::exception& e) {
+            // On the desktop the program would stop here; the page says why.
+            log::error("stopped: {}", e.what());
+            code = kExitFailure;
+            message = e.what();
+        }
+        log::info("finished after {} frames", app->framesRun());
+        appInBrowser() = nullptr;
+        app.reset();  // the stores close, saving what was left
+        browser::persistSavedGame();
+        browser::pageEnded(code, message);
+        return false;
+    });
+    return kExitOk;
+}
+
+}  // namespace pw
+
+// The page's view of the running game, for its own tests: the snapshot
+// (README, "Snapshot") as JSON text, "{}" once the game has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pinwheelSnapshot() {
+    static std::string text;
+    text = pw::appInBrowser() ? pw::makeSnapshot(pw::appInBrowser()->world()).dump() : "{}";
+    return text.c_str();
+}
+
+namespace pw {
+#endif
+
 // ---- The program -----------------------------------------------------------------
 
 int runProgram(int argc, char** argv, const AppConfig& config, const std::vector<AppMode>& modes) {
@@ -425,6 +492,9 @@ int runProgram(int argc, char** argv, const AppConfig& config, const std::vector
         return kExitUsage;
     }
 
+#ifdef __EMSCRIPTEN__
+    if (!chosen) return App::runInBrowser(std::make_unique<App>(std::move(settings), config));
+#endif
     App app(std::move(settings), config);
     if (!chosen) return app.run();
     try {

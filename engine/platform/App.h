@@ -76,6 +76,13 @@ class App {
     /// Opens (if not yet) and runs the loop to its end. Returns the exit code;
     /// a failure is logged with a clear message.
     int run();
+#ifdef __EMSCRIPTEN__
+    /// The web page's run: opens the app, hands its frames to the browser's
+    /// animation frames and returns at once (the app then outlives main()).
+    /// After each save the saved game is copied to the browser's storage.
+    /// When the loop ends the app finishes, closes and tells the page.
+    static int runInBrowser(std::unique_ptr<App> app);
+#endif
     /// One frame: events, the script's (or the replay's) next input, the
     /// frame, present. False once the window closed, the script or the
     /// replay ended; throws AppError when a script step fails.

@@ -143,6 +143,17 @@ KeyFile createKey(const std::string& path, Key& key, std::string* problem) {
     }
     int linked = ::link(temp.c_str(), path.c_str());
     int linkError = errno;
+    if (linked != 0 && (linkError == EPERM || linkError == EMLINK || linkError == ENOSYS)) {
+        // A file system without hard links (a web page's, FAT): the key is
+        // renamed into place unless one is there already.
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) == 0) {
+            linkError = EEXIST;
+        } else {
+            linked = ::rename(temp.c_str(), path.c_str());
+            linkError = errno;
+        }
+    }
     ::unlink(temp.c_str());
     if (linked != 0) {
         if (linkError == EEXIST) return readKey(path, key, problem);

@@ -330,6 +330,11 @@ std::map<std::string, std::weak_ptr<Database>>& openDatabases() {
     return open;
 }
 
+std::function<void(const std::string&)>& commitHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 }  // namespace
 
 Db Database::openFile(const std::string& path) {
@@ -435,7 +440,12 @@ bool Database::commit() {
         run.step();
     }
     endTransaction(committed);
+    if (committed && commitHook()) commitHook()(path_);
     return committed;
+}
+
+void Database::setCommitHook(std::function<void(const std::string& path)> hook) {
+    commitHook() = std::move(hook);
 }
 
 void Database::endTransaction(bool committed) {

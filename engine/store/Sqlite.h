@@ -136,6 +136,11 @@ class Database {
     /// and syncs it. False (reported once) when either could not complete.
     bool flush();
 
+    /// Runs after every outermost transaction that committed, with the
+    /// database's path: where the file system itself is not lasting (a web
+    /// page's), this is the moment to copy the saved game to storage that is.
+    static void setCommitHook(std::function<void(const std::string& path)> hook);
+
   private:
     Database(std::string path, Db db);
     static Db openFile(const std::string& path);

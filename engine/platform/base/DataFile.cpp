@@ -164,6 +164,12 @@ bool makePrivateFolders(const std::string& dir, std::string* problem) {
     for (const fs::path& part : fs::path(dir)) {
         so_far /= part;
         if (::mkdir(so_far.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        // Some systems answer another error for a folder that is there
+        // (a web page's file system, for "/").
+        const int error = errno;
+        struct stat existing {};
+        if (::stat(so_far.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) continue;
+        errno = error;
         *problem = fmt::format("cannot make the folder {}: {}", so_far.string(), errnoText(errno));
         return false;
     }

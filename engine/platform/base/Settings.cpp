@@ -27,8 +27,9 @@ constexpr size_t kSettingsFileLimit = 64 * 1024;
 
 // ---- Values ------------------------------------------------------------------
 
-long parseWhole(const std::string& text, long min, long max) {
-    long value = 0;
+// 64 bits wide everywhere (a long is 32 bits in the web build).
+int64_t parseWhole(const std::string& text, int64_t min, int64_t max) {
+    int64_t value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec == std::errc::invalid_argument || ptr != end)
@@ -102,7 +103,7 @@ const Option kOptions[] = {
      [](Settings& s, const std::string& v) { s.windowSize = parseSize(v); }},
     {"seed", "N", "0 headless or offscreen, else the clock", "seed of the random source, for a reproducible run",
      [](Settings& s, const std::string& v) {
-         s.seed = uint32_t(parseWhole(v, 0, 4294967295L));
+         s.seed = uint32_t(parseWhole(v, 0, 4294967295LL));
          s.seedGiven = true;
      }},
     {"headless", nullptr, "off", "no window and no GL; every frame is 1/60 s",
@@ -112,7 +113,7 @@ const Option kOptions[] = {
     {"real-time", nullptr, "off", "offscreen frames take their real time instead of 1/60 s each",
      [](Settings& s, const std::string& v) { s.realTime = parseBool(v); }},
     {"frames", "N", "0, no limit", "stop after N frames",
-     [](Settings& s, const std::string& v) { s.frames = parseWhole(v, 0, 1L << 40); }},
+     [](Settings& s, const std::string& v) { s.frames = parseWhole(v, 0, int64_t(1) << 40); }},
     {"script", "FILE", "", "run the automation script FILE, then stop",
      [](Settings& s, const std::string& v) { s.script = nonEmpty(v); }},
     {"screenshot", "PATH", "", "write the last frame to PATH (PNG)",
@@ -130,7 +131,7 @@ const Option kOptions[] = {
     {"http-timeout", "SECONDS", "5", "give up on an HTTP request after this long",
      [](Settings& s, const std::string& v) { s.httpTimeoutSeconds = int(parseWhole(v, 1, 600)); }},
     {"http-body-limit", "BYTES", "65536", "largest HTTP answer accepted",
-     [](Settings& s, const std::string& v) { s.httpBodyLimit = parseWhole(v, 1, 1L << 30); }},
+     [](Settings& s, const std::string& v) { s.httpBodyLimit = parseWhole(v, 1, int64_t(1) << 30); }},
     {"network", "MODE", "auto", "auto, online or offline (forces what the game sees)",
      [](Settings& s, const std::string& v) { s.network = parseNetwork(v); }},
     {"mute", nullptr, "off", "no sound", [](Settings& s, const std::string& v) { s.mute = parseBool(v); }},

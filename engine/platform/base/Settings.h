@@ -33,7 +33,7 @@ struct Settings {
     bool headless = false;
     bool fullscreen = false;
     bool realTime = false;   // offscreen frames follow the clock instead of 1/60 s each
-    long frames = 0;         // stop after this many frames; 0 runs on
+    int64_t frames = 0;      // stop after this many frames; 0 runs on
     std::string script;      // automation script to run
     std::string screenshot;  // PNG written after the last frame
     std::string scene;       // start scene; "" means the game's own first scene

@@ -13,8 +13,12 @@
 #include <SDL.h>
 #include <glm/common.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/Browser.h"
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kNoDisplay =
+[[maybe_unused]] constexpr const char* kNoDisplay =
     "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless for no "
     "window, or with SDL_VIDEODRIVER=offscreen to draw without a display";
 
@@ -36,6 +40,7 @@ constexpr const char* kNoDisplay =
 // every new window (tests open many), and keeps the driver's own allocations
 // attributable to it in leak reports (tests/lsan.supp names it).
 void keepGlDriverLoaded() {
+#ifndef __EMSCRIPTEN__  // a page has no driver of its own to keep
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
@@ -43,6 +48,7 @@ void keepGlDriverLoaded() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 class SdlPlatform final : public Platform {
@@ -61,9 +67,11 @@ public:
     bool open(const SdlPlatformOptions& o) {
         options_ = o;
         if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
         // Asking SDL would only add the display libraries' own complaints.
         if (!o.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
             return failWith(kNoDisplay);
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
         videoInit_ = true;
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -88,9 +96,15 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
         glm::ivec2 size = glm::max(o.windowSize, glm::ivec2(1));
+#ifdef __EMSCRIPTEN__
+        // The canvas fills the page (its style says so) and follows it when
+        // it turns or resizes; it draws at the device's own pixels.
+        size = glm::max(browser::pageSize(), glm::ivec2(1));
+#else
         SDL_Rect usable;
         if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
             size = fitWindowToDesktop(size, {usable.w, usable.h});
+#endif
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (!offscreen_) flags |= SDL_WINDOW_RESIZABLE;
         if (o.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -103,8 +117,12 @@ public:
         if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("cannot make the GL context current");
         gl::contextCreated();
         keepGlDriverLoaded();
+#ifdef __EMSCRIPTEN__
+        vsync_ = true;  // the browser's animation frames pace the loop
+#else
         vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
         if (!o.vsync) SDL_GL_SetSwapInterval(0);
+#endif
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         log::info("{} window {}x{}, {} on {}{}", offscreen_ ? "offscreen" : "SDL", size.x, size.y,
@@ -174,8 +192,10 @@ public:
 
     void present(int targetFrameRate) override {
         if (paused()) {
+#ifndef __EMSCRIPTEN__  // a hidden page gets no animation frames anyway
             // Nothing to show; keep the loop from spinning until we are back.
             SDL_Delay(50);
+#endif
             return;
         }
         SDL_GL_SwapWindow(window_);

@@ -45,6 +45,21 @@ TEST(Scenes, LoadHappensAtTheEndOfTheFrameAndKeepsOnlySurvivors) {
     EXPECT_EQ(menuBuilds, 1);
 }
 
+// The name of a scene asked for during a frame lives in the world until the
+// load; one too long for the string's own buffer must outlast that load.
+TEST(Scenes, AWaitingLoadOfALongNameBuildsThatScene) {
+    World world;
+    const std::string name = "ASceneWhoseNameIsLongerThanAnyShortStringBuffer";
+    std::string built;
+    world.registerScene(name, [&](World& w) { built = w.activeSceneName(); });
+    world.registerScene("Start", [](World&) {});
+    world.loadSceneNow("Start");
+    world.loadScene(name);
+    world.runFrame(1 / 60.f);
+    EXPECT_EQ(built, name);
+    EXPECT_EQ(world.activeSceneName(), name);
+}
+
 TEST(Scenes, PersistentSingletonDuplicateDestroysItsOwnObject) {
     World world;
     Registry::Instance.reset();
