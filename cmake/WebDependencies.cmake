@@ -11,13 +11,16 @@ endif()
 set(web "${PINWHEEL_WEB_DEPS}")
 
 function(web_library name)
-  cmake_parse_arguments(L "" "" "INCLUDES;LIBS;OPTIONS;DEFINES" ${ARGN})
-  # A plain interface library under the imported name: its folders are
-  # searched with -I, before Emscripten's own SDL 1 headers on the system path.
+  cmake_parse_arguments(L "SYSTEM" "" "INCLUDES;LIBS;OPTIONS;DEFINES" ${ARGN})
+  # A plain interface library under the imported name. Without SYSTEM its
+  # folders are searched with -I, before Emscripten's own SDL 1 headers on
+  # the system path (SDL's must come first).
   string(MAKE_C_IDENTIFIER "web_${name}" target)
   add_library(${target} INTERFACE)
   add_library(${name} ALIAS ${target})
-  if(L_INCLUDES)
+  if(L_INCLUDES AND L_SYSTEM)
+    target_include_directories(${target} SYSTEM INTERFACE ${L_INCLUDES})
+  elseif(L_INCLUDES)
     target_include_directories(${target} INTERFACE ${L_INCLUDES})
   endif()
   if(L_LIBS)
@@ -43,9 +46,9 @@ endforeach()
 
 add_library(web_threads INTERFACE)
 add_library(Threads::Threads ALIAS web_threads)
-web_library(fmt::fmt INCLUDES "${headers}" DEFINES FMT_HEADER_ONLY)
-web_library(nlohmann_json::nlohmann_json INCLUDES "${headers}")
-web_library(glm::glm INCLUDES "${headers}")
+web_library(fmt::fmt SYSTEM INCLUDES "${headers}" DEFINES FMT_HEADER_ONLY)
+web_library(nlohmann_json::nlohmann_json SYSTEM INCLUDES "${headers}")
+web_library(glm::glm SYSTEM INCLUDES "${headers}")
 set(STB_INCLUDE_DIR "${headers}/stb")
 set(HTTPLIB_INCLUDE_DIR "${headers}")
 
@@ -55,10 +58,10 @@ web_library(PkgConfig::SDL2_TTF INCLUDES "${web}/include/SDL2"
 web_library(PkgConfig::SDL2_MIXER INCLUDES "${web}/include/SDL2" LIBS "${web}/lib/libSDL2_mixer.a" PkgConfig::SDL2)
 web_library(PkgConfig::GLESV2 OPTIONS "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2")
 web_library(PkgConfig::EGL)
-web_library(PkgConfig::BULLET INCLUDES "${web}/include/bullet"
+web_library(PkgConfig::BULLET SYSTEM INCLUDES "${web}/include/bullet"
   LIBS "${web}/lib/libBulletDynamics.a" "${web}/lib/libBulletCollision.a" "${web}/lib/libLinearMath.a")
-web_library(PkgConfig::SODIUM INCLUDES "${web}/include" LIBS "${web}/lib/libsodium.a")
-web_library(PkgConfig::SQLITE3 INCLUDES "${web}/include" LIBS "${web}/lib/libsqlite3.a")
+web_library(PkgConfig::SODIUM SYSTEM INCLUDES "${web}/include" LIBS "${web}/lib/libsodium.a")
+web_library(PkgConfig::SQLITE3 SYSTEM INCLUDES "${web}/include" LIBS "${web}/lib/libsqlite3.a")
 web_library(PkgConfig::CURL)
 web_library(PkgConfig::HTTPLIB)
 

@@ -96,8 +96,11 @@ sqlite3() {
   b="$out/b/sqlite3"
   mkdir -p "$b"
   (cd "$b" && "$s/configure" --disable-tcl >/dev/null && make sqlite3.c sqlite3.h)
+  # One page, one connection: exclusive locking keeps the WAL's index in
+  # memory (no -shm file to map), and a small checkpoint interval keeps the
+  # -wal file, copied to the browser's storage after each save, small.
   emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
-    -DSQLITE_ENABLE_FTS5=0
+    -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DEFAULT_WAL_AUTOCHECKPOINT=64
   emar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$s/src/sqlite3ext.h" "$prefix/include/"
   cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF

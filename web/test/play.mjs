@@ -1,0 +1,228 @@
+// Plays the web build in headless Chromium as a player would, and compares
+// its play with the desktop's offscreen run:
+//   - the page's loading bar fills and gives way to the game's Loading scene,
+//     then to the main menu;
+//   - the video reward pays +50 coins, and "Playevent" starts level 1;
+//   - taps on the touch screen at a steady human rhythm throw pins that land;
+//   - a reload keeps the coins (the saved game lives in IndexedDB);
+//   - level play at 720x1280 has the desktop's layout: every HUD text in the
+//     desktop's rect, the wheel at the centre, the picture close to the
+//     desktop's screenshot.
+// Screenshots of the main menu and level 1 at 390x844 and 720x1280 go to OUT.
+//
+//   node play.mjs PAGE_DIR DESKTOP_PLAY.png DESKTOP_PLAY.json OUT_DIR
+// Chromium is PINWHEEL_CHROMIUM, else `chromium` on PATH.
+import puppeteer from 'puppeteer-core';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { servePage } from './serve.mjs';
+
+const [pageDir, desktopShot, desktopDump, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node play.mjs PAGE_DIR DESKTOP_PLAY.png DESKTOP_PLAY.json OUT_DIR');
+  process.exit(2);
+}
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+function chromiumPath() {
+  if (process.env.PINWHEEL_CHROMIUM) return process.env.PINWHEEL_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    console.error('play: no chromium on PATH (set PINWHEEL_CHROMIUM)');
+    process.exit(1);
+  }
+}
+
+// ---- The game's own view: the snapshot -------------------------------------------
+
+async function snapshot(page) {
+  return JSON.parse(await page.evaluate(() =>
+    window.Module && Module._pinwheelSnapshot ? UTF8ToString(Module._pinwheelSnapshot()) : '{}'));
+}
+function* walk(objects, path = '') {
+  for (const o of objects ?? []) {
+    const here = path ? `${path}/${o.name}` : o.name;
+    yield [here, o];
+    yield* walk(o.children, here);
+  }
+}
+function find(snap, name) {
+  for (const [, o] of walk(snap.objects)) if (o.name === name && o.active) return o;
+  return null;
+}
+async function waitFor(page, what, test, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let snap = {};
+  while (Date.now() < end) {
+    snap = await snapshot(page);
+    if (test(snap)) return snap;
+    await sleep(100);
+  }
+  check(false, what, `waited ${seconds} s; scene ${snap.scene ?? 'none'}`);
+  return null;
+}
+
+// A tap where a finger would touch the object: its rect is in drawable
+// pixels from the bottom-left; the page takes CSS pixels from the top-left.
+async function tapObject(page, snap, name) {
+  const o = find(snap, name);
+  if (!check(o && o.rect, `"${name}" is on screen`)) return false;
+  const { width, height, ratio } = await page.evaluate(() =>
+    ({ width: Module.canvas.width, height: Module.canvas.height, ratio: devicePixelRatio }));
+  const [x0, y0, x1, y1] = o.rect;
+  const x = (x0 + x1) / 2 / ratio;
+  const y = (height - (y0 + y1) / 2) / ratio;
+  if (x < 0 || y < 0 || x > width / ratio || y > height / ratio) return check(false, `"${name}" inside the page`);
+  await page.touchscreen.tap(x, y);
+  return true;
+}
+
+const coins = (snap) => snap.prefs?.TotalCoins ?? 0;
+
+// ---- Chromium ---------------------------------------------------------------------
+
+const server = await servePage(pageDir, 0);
+const origin = `http://127.0.0.1:${server.address().port}/`;
+const profile = mkdtempSync(join(tmpdir(), 'pinwheel-chromium-'));
+const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+              '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+              '--autoplay-policy=no-user-gesture-required'];
+// Chromium refuses to start as root with its sandbox on.
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile });
+const errors = [];
+
+async function openPage(viewport, query = '', context = browser) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (/\[error\]|Aborted/.test(m.text())) errors.push(m.text()); });
+  await page.setViewport(viewport);
+  // The loading bar's widths as they change, and whether the cover hid.
+  await page.evaluateOnNewDocument(() => {
+    window.loadingSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const bar = document.getElementById('loading-bar');
+      new MutationObserver(() => window.loadingSeen.push(bar.style.width)).observe(bar, { attributes: true });
+    });
+  });
+  await page.goto(origin + query, { waitUntil: 'domcontentloaded' });
+  return page;
+}
+
+try {
+  // ---- A phone, portrait, touch: the whole way through ----------------------------
+  const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  let page = await openPage(phone, '?seed=1');
+  let snap = await waitFor(page, 'the game starts in its Loading scene', (s) => s.scene === 'Loading', 60);
+  const loading = await page.evaluate(() => ({ seen: window.loadingSeen, hidden: document.getElementById('loading').hidden }));
+  check(loading.hidden && loading.seen.includes('100%'), 'the loading bar filled, then gave way to the game',
+        `bar ${loading.seen.join(' ')}`);
+  const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(canvas[0] === 780 && canvas[1] === 1688, 'the canvas fills the page at device pixels', canvas.join('x'));
+  const scrolls = await page.evaluate(() =>
+    document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight);
+  check(!scrolls, 'the page does not scroll');
+
+  snap = await waitFor(page, 'the main menu follows', (s) => s.scene === 'MainMenuScene' && find(s, 'Playevent'));
+  if (snap) {
+    await sleep(1500);  // the menu's buttons come in
+    await page.screenshot({ path: join(out, 'main-menu-390x844.png') });
+    snap = await snapshot(page);
+    const before = coins(snap);
+    await tapObject(page, snap, 'VideoButton');
+    snap = await waitFor(page, 'the video reward pays 50 coins', (s) => coins(s) === before + 50, 20);
+    if (snap) check(true, 'the video reward pays 50 coins', `${before} to ${coins(snap)}`);
+    await sleep(1000);
+    snap = await snapshot(page);
+    await tapObject(page, snap, 'Playevent');
+    snap = await waitFor(page, '"Playevent" starts level play', (s) => s.scene === 'GamePlayScene' && find(s, 'ScoreText'));
+  }
+  if (snap) {
+    check(snap.encrypted?.played_level === 1, 'it is level 1', `played_level ${snap.encrypted?.played_level}`);
+    await sleep(1500);  // the wheel comes in
+    // A player's rhythm: a tap every 0.9 s at the lower middle of the screen.
+    for (let i = 0; i < 6; i++) {
+      await page.touchscreen.tap(195, 640);
+      await sleep(900);
+    }
+    await sleep(800);
+    snap = await snapshot(page);
+    const score = Number(find(snap, 'ScoreText')?.text ?? 0);
+    check(score >= 3, 'taps throw pins that land', `${score} of 6 landed`);
+    await page.screenshot({ path: join(out, 'level-1-390x844.png') });
+    const kept = coins(snap);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    snap = await waitFor(page, 'the game starts again after a reload', (s) => s.scene === 'MainMenuScene', 60);
+    if (snap) check(coins(snap) === kept, 'a reload keeps the coins', `${kept} before, ${coins(snap)} after`);
+  }
+  await page.close();
+
+  // ---- 720x1280: the desktop's picture ----------------------------------------------
+  const tall = { width: 720, height: 1280, deviceScaleFactor: 1 };
+  page = await openPage(tall, '?mute');
+  snap = await waitFor(page, 'the main menu at 720x1280', (s) => s.scene === 'MainMenuScene' && find(s, 'Playevent'), 60);
+  await sleep(1500);
+  await page.screenshot({ path: join(out, 'main-menu-720x1280.png') });
+  await page.close();
+
+  // A browser context of its own: a new saved game, like the desktop run's.
+  const fresh = await browser.createBrowserContext();
+  page = await openPage(tall, '?mute&seed=0&scene=GamePlayScene', fresh);
+  snap = await waitFor(page, 'level play at 720x1280', (s) => s.scene === 'GamePlayScene' && s.frame >= 120, 60);
+  if (snap) {
+    const webShot = join(out, 'level-1-720x1280.png');
+    await page.screenshot({ path: webShot });
+    const desktop = JSON.parse(readFileSync(desktopDump, 'utf8'));
+    const webTexts = new Map([...walk(snap.objects)].filter(([, o]) => o.text !== undefined && o.rect));
+    const deskTexts = [...walk(desktop.objects)].filter(([, o]) => o.text !== undefined && o.rect && o.active);
+    const moved = deskTexts.filter(([path, o]) => {
+      const w = webTexts.get(path);
+      return !w || w.rect.some((v, i) => Math.abs(v - o.rect[i]) > 2);
+    }).map(([path]) => path);
+    check(deskTexts.length > 5 && moved.length === 0, 'every HUD text sits in the desktop\'s rect',
+          moved.length ? `moved: ${moved.join(', ')}` : `${deskTexts.length} texts`);
+    // The two pictures, side by side in the page: a coarse grid of mean
+    // colours, and the wheel's dark disc at the centre of both.
+    const compare = await page.evaluate(async (a, b) => {
+      const load = (src) => new Promise((done) => { const i = new Image(); i.onload = () => done(i); i.src = src; });
+      const cells = (img) => {
+        const c = document.createElement('canvas');
+        c.width = 9; c.height = 16;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0, 9, 16);
+        return g.getImageData(0, 0, 9, 16).data;
+      };
+      const [x, y] = [cells(await load(a)), cells(await load(b))];
+      let near = 0;
+      for (let i = 0; i < x.length; i += 4) {
+        const d = Math.abs(x[i] - y[i]) + Math.abs(x[i + 1] - y[i + 1]) + Math.abs(x[i + 2] - y[i + 2]);
+        if (d < 60) near++;
+      }
+      const centre = (p) => { const i = (7 * 9 + 4) * 4; return p[i] + p[i + 1] + p[i + 2]; };
+      return { near: near / (x.length / 4), centres: [centre(x), centre(y)] };
+    }, 'data:image/png;base64,' + readFileSync(webShot).toString('base64'),
+       'data:image/png;base64,' + readFileSync(desktopShot).toString('base64'));
+    check(compare.near >= 0.85, 'the picture matches the desktop\'s', `${Math.round(compare.near * 100)}% of cells alike`);
+    check(compare.centres.every((v) => v < 300), 'the wheel is at the centre of both', compare.centres.join(', '));
+  }
+  await fresh.close();
+  check(errors.length === 0, 'no errors in the page', errors.slice(0, 3).join(' | '));
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+writeFileSync(join(out, 'result.txt'), `${passed} passed, ${failed} failed\n`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
