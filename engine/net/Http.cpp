@@ -99,8 +99,7 @@ HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()), lim
 
 HttpClient::~HttpClient() {
     for (auto& [easy, t] : impl_->transfers) {
-        t->result->fail(
-            fmt::format("cancelled: the HTTP client shut down before {} answered", t->result->url));
+        detail::cancelHttpResult(*t->result);
         curl_multi_remove_handle(impl_->multi.get(), easy);
     }
     impl_->transfers.clear();
@@ -108,18 +107,11 @@ HttpClient::~HttpClient() {
 }
 
 HttpCall HttpClient::get(const std::string& url) {
-    auto result = std::make_shared<detail::HttpResult>();
-    result->url = url;
+    auto result = detail::startHttpResult(url);
     HttpCall call(result);
-
-    if (std::string why = detail::httpRefusal(url); !why.empty()) {
-        result->fail(std::move(why));
-        log::warn("http: {}", result->error);
-        return call;
-    }
+    if (result->state == HttpCall::State::Failed) return call;
     if (!impl_->multi) {
-        result->fail(fmt::format("cannot fetch {}: no HTTP client is running", url));
-        log::warn("http: {}", result->error);
+        detail::failHttpResult(*result, fmt::format("cannot fetch {}: no HTTP client is running", url));
         return call;
     }
 

@@ -2,6 +2,7 @@
 // results, the addresses refused, and the client http() answers with.
 #include "engine/net/Http.h"
 #include "engine/net/HttpResult.h"
+#include "engine/platform/base/Log.h"
 
 #include <fmt/format.h>
 
@@ -56,6 +57,22 @@ std::string httpRefusal(const std::string& url) {
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
         return fmt::format("refused '{}': only http:// and https:// addresses are fetched", url);
     return {};
+}
+
+std::shared_ptr<HttpResult> startHttpResult(const std::string& url) {
+    auto result = std::make_shared<HttpResult>();
+    result->url = url;
+    if (std::string why = httpRefusal(url); !why.empty()) failHttpResult(*result, std::move(why));
+    return result;
+}
+
+void failHttpResult(HttpResult& result, std::string why) {
+    result.fail(std::move(why));
+    log::warn("http: {}", result.error);
+}
+
+void cancelHttpResult(HttpResult& result) {
+    result.fail(fmt::format("cancelled: the HTTP client shut down before {} answered", result.url));
 }
 
 HttpClient*& currentHttpClient() {

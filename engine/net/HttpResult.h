@@ -5,6 +5,7 @@
 
 #include "engine/net/Http.h"
 
+#include <memory>
 #include <string>
 
 namespace pw::detail {
@@ -24,6 +25,14 @@ struct HttpResult {
 
 /// Why `url` is not fetched, or empty when it may be.
 std::string httpRefusal(const std::string& url);
+
+/// The result of a new call to `url`: pending, or already failed (and
+/// logged) when the address is refused.
+std::shared_ptr<HttpResult> startHttpResult(const std::string& url);
+/// Fails a call and logs why.
+void failHttpResult(HttpResult& result, std::string why);
+/// Fails a call still running when its client shuts down.
+void cancelHttpResult(HttpResult& result);
 
 /// The most recently made client still alive.
 HttpClient*& currentHttpClient();

@@ -78,8 +78,7 @@ HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()), lim
 
 HttpClient::~HttpClient() {
     for (auto& [key, t] : impl_->transfers) {
-        t->result->fail(
-            fmt::format("cancelled: the HTTP client shut down before {} answered", t->result->url));
+        detail::cancelHttpResult(*t->result);
         if (t->fetch) emscripten_fetch_close(t->fetch);  // aborts a request still running
     }
     impl_->transfers.clear();
@@ -87,17 +86,11 @@ HttpClient::~HttpClient() {
 }
 
 HttpCall HttpClient::get(const std::string& url) {
-    auto result = std::make_shared<detail::HttpResult>();
-    result->url = url;
+    auto result = detail::startHttpResult(url);
     HttpCall call(result);
-    if (std::string why = detail::httpRefusal(url); !why.empty()) {
-        result->fail(std::move(why));
-        log::warn("http: {}", result->error);
-        return call;
-    }
+    if (result->state == HttpCall::State::Failed) return call;
     if (!registered_) {
-        result->fail(fmt::format("cannot fetch {}: no HTTP client is running", url));
-        log::warn("http: {}", result->error);
+        detail::failHttpResult(*result, fmt::format("cannot fetch {}: no HTTP client is running", url));
         return call;
     }
     auto t = std::make_unique<Transfer>();
@@ -118,8 +111,8 @@ HttpCall HttpClient::get(const std::string& url) {
     attr.userData = t.get();
     t->fetch = emscripten_fetch(&attr, url.c_str());
     if (!t->fetch) {
-        result->fail(fmt::format("cannot fetch {}: the browser would not start the request", url));
-        log::warn("http: {}", result->error);
+        detail::failHttpResult(*result,
+                               fmt::format("cannot fetch {}: the browser would not start the request", url));
         return call;
     }
     Transfer* key = t.get();
