@@ -48,7 +48,7 @@ function chromiumPath() {
 
 async function snapshot(page) {
   return JSON.parse(await page.evaluate(() =>
-    window.Module && Module._pinwheelSnapshot ? UTF8ToString(Module._pinwheelSnapshot()) : '{}'));
+    window.Module && Module.calledRun && Module._pinwheelSnapshot ? UTF8ToString(Module._pinwheelSnapshot()) : '{}'));
 }
 function* walk(objects, path = '') {
   for (const o of objects ?? []) {
