@@ -137,77 +137,57 @@ void StorePageHandler::PlaceOnPage(GameObject& button, int k, int columns, int p
         {(float(column) - float(columns - 1) / 2) * step.x, (float(rows - 1) / 2 - float(row)) * step.y});
 }
 
-void StorePageHandler::GeneratePinsBttons() {
-    GameObject* templ = ShopPinButton.get();
+void StorePageHandler::GenerateButtons(const TabItems& tab) {
+    GameObject* templ = tab.templ.get();
     if (!templ) return;
     World& world = World::current();
-    for (size_t p = 0; p < PinItemsHolder.size(); ++p) {
-        GameObject* page = PinItemsHolder[p].get();
+    for (size_t p = 0; p < tab.pages.size(); ++p) {
+        GameObject* page = tab.pages[p].get();
         GameObject* items = page ? childOf(*page, 0) : nullptr;
         if (!items) continue;
-        for (int k = 0; k < kPinsPerPage; ++k) {
-            const int i = int(p) * kPinsPerPage + k, n = i + 1;
+        for (int k = 0; k < tab.perPage; ++k) {
+            const int i = int(p) * tab.perPage + k, n = i + 1;
             GameObject& button = world.instantiate(*templ, &items->transform());
-            button.setName("Pin" + std::to_string(n));
+            button.setName(tab.kind + std::to_string(n));
             button.transform().setLocalScale(glm::vec3(1));
-            PlaceOnPage(button, k, PinColumns, kPinsPerPage);
+            PlaceOnPage(button, k, tab.columns, tab.perPage);
             if (auto* b = button.getComponent<ui::Button>()) b->addTarget(*this);
-            PinbuttonsList.emplace_back(&button);
+            tab.list.emplace_back(&button);
             auto* image = button.getComponent<ui::Image>();
-            if (GameObject* hidden = childOf(button, 4)) hidden->setActive(false);
-            ui::Image* icon = imageOf(button, 3);
-            if (IsPinUnlocked(n)) {
-                if (image) _NormalImageColor = image->color();
-                StoreSprites::AssignPinSprites(n, imageOf(button, 2), imageOf(button, 1), true);
+            if (GameObject* hidden = childOf(button, tab.hiddenChild)) hidden->setActive(false);
+            ui::Image* icon = imageOf(button, tab.iconChild);
+            const bool unlocked = tab.unlocked(n);
+            tab.dress(button, n, unlocked);
+            if (unlocked) {
+                if (image && tab.capturesColour) _NormalImageColor = image->color();
                 if (icon) icon->setEnabled(false);
                 continue;
             }
             if (image) image->setColor(LockedImageColor);
-            StoreSprites::AssignPinSprites(n, imageOf(button, 2), imageOf(button, 1), false);
-            const bool coins = i < kPinsPerPage;
-            if (i >= 2 * kPinsPerPage) continue;
+            // The first page's locked looks are for coins, the second's for diamonds.
+            if (i >= 2 * tab.perPage) continue;
+            const bool coins = i < tab.perPage;
             if (icon) icon->texture = coins ? CoinIcon : DiamondIcon;
             (coins ? CoinTypeButtons : DaimondTypeButtons).emplace_back(&button);
         }
     }
     if (!_SelectedBorder)
         if (GameObject* border = Border.get()) _SelectedBorder = world.instantiate(*border, &transform());
+}
+
+void StorePageHandler::GeneratePinsBttons() {
+    GenerateButtons({ShopPinButton, PinItemsHolder, "Pin", kPinsPerPage, PinColumns, PinbuttonsList, 3, 4, true,
+                     &IsPinUnlocked, [](GameObject& button, int n, bool unlocked) {
+                         StoreSprites::AssignPinSprites(n, imageOf(button, 2), imageOf(button, 1), unlocked);
+                     }});
     BorderColorForPin(SavedState::get(Keys::CurrentSelectedPinNumber));
 }
 
 void StorePageHandler::GeneratewheelsBttons() {
-    GameObject* templ = ShopWheelButton.get();
-    if (!templ) return;
-    World& world = World::current();
-    for (size_t p = 0; p < WheelItemsHolder.size(); ++p) {
-        GameObject* page = WheelItemsHolder[p].get();
-        GameObject* items = page ? childOf(*page, 0) : nullptr;
-        if (!items) continue;
-        for (int k = 0; k < kWheelsPerPage; ++k) {
-            const int i = int(p) * kWheelsPerPage + k, n = i + 1;
-            GameObject& button = world.instantiate(*templ, &items->transform());
-            button.setName("Wheel" + std::to_string(n));
-            button.transform().setLocalScale(glm::vec3(1));
-            PlaceOnPage(button, k, WheelColumns, kWheelsPerPage);
-            if (auto* b = button.getComponent<ui::Button>()) b->addTarget(*this);
-            wheelButtonList.emplace_back(&button);
-            if (GameObject* hidden = childOf(button, 2)) hidden->setActive(false);
-            ui::Image* icon = imageOf(button, 1);
-            if (IsWheelUnlocked(n)) {
-                StoreSprites::AssignWheelSprites(n, imageOf(button, 0), true);
-                if (icon) icon->setEnabled(false);
-                continue;
-            }
-            if (auto* image = button.getComponent<ui::Image>()) image->setColor(LockedImageColor);
-            StoreSprites::AssignWheelSprites(n, imageOf(button, 0), false);
-            const bool coins = i < kWheelsPerPage;
-            if (i >= 2 * kWheelsPerPage) continue;
-            if (icon) icon->texture = coins ? CoinIcon : DiamondIcon;
-            (coins ? CoinTypeButtons : DaimondTypeButtons).emplace_back(&button);
-        }
-    }
-    if (!_SelectedBorder)
-        if (GameObject* border = Border.get()) _SelectedBorder = world.instantiate(*border, &transform());
+    GenerateButtons({ShopWheelButton, WheelItemsHolder, "Wheel", kWheelsPerPage, WheelColumns, wheelButtonList, 1, 2,
+                     false, &IsWheelUnlocked, [](GameObject& button, int n, bool unlocked) {
+                         StoreSprites::AssignWheelSprites(n, imageOf(button, 0), unlocked);
+                     }});
     BorderColorForWheel(SavedState::get(Keys::CurrentSelectedWheelNumber));
 }
 

@@ -29,6 +29,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,19 @@ class StorePageHandler : public pw::Behaviour<StorePageHandler>, public pw::ui::
     bool unlocking() const { return unlocking_; }
 
   private:
+    /// What tells the two tabs' buttons apart.
+    struct TabItems {
+        const ObjectRef& templ;
+        const std::vector<ObjectRef>& pages;
+        std::string kind;  // "Pin" or "Wheel": the buttons' names
+        int perPage, columns;
+        std::vector<ObjectRef>& list;
+        int iconChild, hiddenChild;
+        bool capturesColour;  // the pins tab learns the unlocked button's colour
+        bool (*unlocked)(int n);
+        std::function<void(pw::GameObject& button, int n, bool unlocked)> dress;
+    };
+    void GenerateButtons(const TabItems& tab);
     /// `price` of `Type` ("Coin" or "Diamond") for a random item of `category`.
     void RandomUnlock(int price, const std::string& Type, std::vector<ObjectRef>& category);
     /// Unlocks, pays for and selects a random button of `Buttons`.

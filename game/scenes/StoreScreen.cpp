@@ -14,6 +14,7 @@
 #include "game/screens/ButtonPress.h"
 #include "game/screens/PreviewSlot.h"
 #include "game/screens/ScreenKit.h"
+#include "game/screens/StoreLayout.h"
 
 using pw::GameObject;
 using pw::World;
@@ -29,7 +30,7 @@ constexpr glm::vec2 kTab{288, 88};
 constexpr glm::vec2 kView{608, 464};
 constexpr float kViewTop = -136;  // from the card's top
 constexpr glm::vec2 kPinItem{136, 136};
-constexpr glm::vec2 kWheelItem{128, 128};
+constexpr glm::vec2 kWheelItem{120, 120};
 constexpr float kItemGap = 24;
 // The preview between the top row and the card.
 constexpr float kPreviewTop = -144;
@@ -37,8 +38,8 @@ constexpr float kPreviewHeight = 312;
 // How far in front of the camera the previews stand, and the height of each
 // that fills the slot (a wheel seen from above and in front; a pin upright).
 constexpr float kPreviewDistance = 8.75f;
-constexpr float kWheelPreviewHeight = 1.9f;
-constexpr float kPinPreviewHeight = 0.85f;
+constexpr glm::vec2 kWheelPreviewSize{2.4f, 1.9f};
+constexpr glm::vec2 kPinPreviewSize{0.4f, 0.85f};
 
 constexpr glm::vec4 kTabIdle{0.9f, 0.9f, 0.9f, 0.55f};
 
@@ -81,7 +82,7 @@ GameObject& pinButtonTemplate(World& world) {
 /// "Wheel<n>": child 0 the wheel, 1 the category icon, 2 the hidden mark.
 GameObject& wheelButtonTemplate(World& world) {
     GameObject& tile = itemTile(world, "ShopWheelButton", kWheelItem);
-    itemImage(world, tile, "Wheel", "Wheels/Grey", kCentre, {0, 0}, {100, 100});
+    itemImage(world, tile, "Wheel", "Wheels/Grey", kCentre, {0, 0}, {96, 96});
     itemImage(world, tile, "Category", "UI/Coin", kBottomRight, {-26, 26}, {40, 40});
     itemImage(world, tile, "Mark", "UI/Icons/Star", kTopRight, {-24, -24}, {32, 32});
     return tile;
@@ -179,7 +180,9 @@ GameObject& buildStoreScreen(World& world, GameObject& parent) {
         auto& place = slot.addComponent<PreviewSlot>();
         place.Target = target;
         place.Distance = kPreviewDistance;
-        place.Height = target == &pin ? kPinPreviewHeight : kWheelPreviewHeight;
+        const glm::vec2 size = target == &pin ? kPinPreviewSize : kWheelPreviewSize;
+        place.Width = size.x;
+        place.Height = size.y;
         place.FaceCamera = target == &pin;
     }
     // The wheels tab's stand under the wheel.
@@ -194,6 +197,12 @@ GameObject& buildStoreScreen(World& world, GameObject& parent) {
     // The card: tabs, pages, the unlock row.
     GameObject& card = panel(world, root, "Panel", kTop, {0, kCardTop - kCard.y / 2}, kCard);
     popIn(card);
+    auto& layout = root.addComponent<StoreLayout>();
+    layout.Preview = &slot;
+    layout.Card = &card;
+    layout.PreviewAt = slot.getComponent<ui::RectTransform>()->anchoredPosition();
+    layout.PreviewSize = slot.getComponent<ui::RectTransform>()->sizeDelta;
+    layout.CardAt = card.getComponent<ui::RectTransform>()->anchoredPosition();
     shop.PinspageButton =
         &tabButton(world, card, shop, "PinsPageButton", "PINS", "UI/Icons/Pin", -kTab.x / 2 - 12);
     shop.WheelsPageButton =

@@ -5,6 +5,7 @@
 #include "engine/platform/Script.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollViewPaged.h"
 #include "engine/ui/Text.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
@@ -374,6 +375,48 @@ TEST(Store, TheBuyingAndTheChoiceAreThereAfterTheShopIsOpenedAgain) {
     EXPECT_EQ(s.bordered(), "Pin9");
     EXPECT_TRUE(s.shop().CoinTypeButtons.empty());
     EXPECT_EQ(s.item("Pin9")->getComponent<pw::ui::Image>()->color(), s.shop()._NormalImageColor);
+}
+
+TEST(Store, FitsEveryWindowShapeWithThePreviewClearOfTheCard) {
+    for (const char* size : {"720x1280", "960x1280", "1280x720"}) {
+        SCOPED_TRACE(size);
+        pwtest::TempFolder folder;
+        std::unique_ptr<pw::App> app = pwtest::openApp("MainMenuScene", folder.file("data"), true, size);
+        pw::World& world = app->world();
+        for (int i = 0; i < 2; ++i) world.runFrame(1 / 60.f);
+        ASSERT_TRUE(pw::AutomationHooks::current().pressButton("Store"));
+        for (int i = 0; i < 40; ++i) world.runFrame(1 / 60.f);
+        GameObject& shop = StorePageHandler::Instance->gameObject();
+        const glm::vec2 screen = world.input().screenSize();
+        const auto rectOf = [&](const std::string& path) {
+            pw::Transform* t = shop.transform().find(path);
+            EXPECT_TRUE(t) << path;
+            return t ? t->gameObject().getComponent<pw::ui::RectTransform>()->screenRect() : pw::ui::Rect{};
+        };
+        const pw::ui::Rect card = rectOf("Panel"), preview = rectOf("PreviewSlot");
+        const pw::ui::Rect coins = rectOf("Top/CoinsPanel"), back = rectOf("Top/Back");
+        ASSERT_GT(card.size().x, screen.x / 4);
+        ASSERT_GT(preview.size().y, screen.y / 5);
+        for (const pw::ui::Rect& r : {card, preview, coins, back}) {
+            EXPECT_GE(r.min.x, 0);
+            EXPECT_GE(r.min.y, 0);
+            EXPECT_LE(r.max.x, screen.x);
+            EXPECT_LE(r.max.y, screen.y);
+        }
+        const auto overlap = [](const pw::ui::Rect& a, const pw::ui::Rect& b) {
+            return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+        };
+        EXPECT_FALSE(overlap(card, preview));
+        EXPECT_FALSE(overlap(card, coins));
+        EXPECT_FALSE(overlap(preview, coins));
+        // Every item of the page shown lies inside the card.
+        for (const auto& item : StorePageHandler::Instance->PinbuttonsList) {
+            if (!item || item->transform().parent()->parent()->gameObject().name() != "Page1") continue;
+            const pw::ui::Rect r = item->getComponent<pw::ui::RectTransform>()->screenRect();
+            EXPECT_GE(r.min.x, card.min.x) << item->name();
+            EXPECT_LE(r.max.x, card.max.x) << item->name();
+        }
+    }
 }
 
 }  // namespace
