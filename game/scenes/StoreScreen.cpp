@@ -218,7 +218,7 @@ GameObject& buildStoreScreen(World& world, GameObject& parent) {
     wheels.root->setActive(false);
 
     // The unlock row: a random unlock for the page's currency and a video that pays it.
-    const glm::vec2 unlockSize{392, kButtonHeight}, videoSize{200, kButtonHeight};
+    const glm::vec2 unlockSize{376, kButtonHeight}, videoSize{200, kButtonHeight};
     const float rowY = 24 + kButtonHeight / 2;
     const float unlockX = -kCard.x / 2 + 32 + unlockSize.x / 2, videoX = kCard.x / 2 - 32 - videoSize.x / 2;
     shop.UnlockButtonForCoins = &sendTo(button(world, card, "UnlockButtonForCoins", ButtonStyle::Primary,
