@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <array>
 #include <vector>
 
 class DataManager : public pw::Behaviour<DataManager> {
@@ -26,6 +27,9 @@ class DataManager : public pw::Behaviour<DataManager> {
     std::shared_ptr<pw::Material> WheelPartHitEffectMaterial;  // the flash of a hit
     std::shared_ptr<pw::Material> SkullTextureNormal;          // skull looks, part without a pin
     std::shared_ptr<pw::Material> SkullTextureDisabled;        // skull looks, part with a pin
+    /// The body layers 1 to 4 that rise as a level goes on, in the selected
+    /// look's family (ordinary or skull); layer 0 wears the centre.
+    std::array<std::shared_ptr<pw::Material>, 4> WheelLayerMaterials;
     /// One "tail-head" entry per pin look, pin number n at entry n − 1.
     std::vector<std::string> PinHeadTailCombinations;
     /// Read by the hit-count landing; nothing sets it.

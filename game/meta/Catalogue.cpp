@@ -88,6 +88,8 @@ WheelTextures ChooseWheelTextures(int id, std::string_view activeScene, const Wh
         out.skullNormal = part;
         out.skullDisabled = fmt::format("WheelTextures/parts/WheelPartsHit/WheelPart{}", id);
     }
+    for (size_t j = 0; j < out.layers.size(); ++j)
+        out.layers[j] = fmt::format("WheelTextures/Layers/{}Layer{}", id < kFirstSkullWheel ? "" : "Skull", j + 1);
     return out;
 }
 

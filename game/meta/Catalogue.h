@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,7 @@ struct WheelTextures {
     std::string part;           // WheelPartMaterial (looks 0 to 16)
     std::string skullNormal;    // SkullTextureNormal (skull looks)
     std::string skullDisabled;  // SkullTextureDisabled (skull looks)
+    std::array<std::string, 4> layers = {};  // WheelLayerMaterials: the rising body layers of the look's family
 };
 /// The second part type is used in a level whose loaded wheel definition
 /// has PinHitCount above 0, and in endless mode.

@@ -27,6 +27,7 @@ void Create(DataManager& dm) {
     dm.WheelPartHitEffectMaterial = make("Unlit/UnlitAlphaWithFade", "WheelTextures/parts/WheelPartFlash");
     dm.SkullTextureNormal = make("Standard");
     dm.SkullTextureDisabled = make("Standard");
+    for (auto& layer : dm.WheelLayerMaterials) layer = make("Standard");
     if (dm.PinHeadTailCombinations.empty()) dm.PinHeadTailCombinations = defaultPinHeadTailCombinations();
 }
 
@@ -35,6 +36,7 @@ void Apply(DataManager& dm, const Catalogue::WheelTextures& textures) {
     put(dm.WheelPartMaterial, textures.part);
     put(dm.SkullTextureNormal, textures.skullNormal);
     put(dm.SkullTextureDisabled, textures.skullDisabled);
+    for (size_t j = 0; j < dm.WheelLayerMaterials.size(); ++j) put(dm.WheelLayerMaterials[j], textures.layers[j]);
 }
 
 }  // namespace WheelMaterials

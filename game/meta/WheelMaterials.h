@@ -8,7 +8,7 @@ class DataManager;
 
 namespace WheelMaterials {
 
-/// Gives `dm` its six shared wheel materials ("Standard"; the hit flash
+/// Gives `dm` its shared wheel materials (the six parts and centre ones, the four body layers) ("Standard"; the hit flash
 /// "Unlit/UnlitAlphaWithFade") with the textures that come with them, and
 /// the catalogue's pin combinations when it has none.
 void Create(DataManager& dm);

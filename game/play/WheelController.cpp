@@ -75,6 +75,10 @@ void WheelController::IntialConditions() {
     const WheelProprties& def = definition();
     if (DataManager* dm = DataManager::Instance.get())
         dm->AssignWheelTextures(PartLooks::selectedWheelLook());
+    // The parts wear the selected look: kinds 5 and 6 take a template built
+    // for the other family with looks 1 to 16.
+    for (const ObjectRef& part : _Parts)
+        if (part) PartLooks::setLook(*part, PartLooks::resting(false));
     Speed = def.WheelSpeed;
     if (GameManager* gm = GameManager::Instance.get()) gm->_RewardTextIntervals = int(_Parts.size()) / 3;
     _EXistingWheels = _Parts;

@@ -1,6 +1,7 @@
 #include "game/scenes/ObstacleTemplates.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Assets.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -21,9 +22,10 @@ constexpr float kBodyHeight = 0.3f;
 constexpr float kInnerDistance = OstacleCreator::kInnerPathRadius;
 constexpr float kOrbDistance = 2.3f;
 
-std::shared_ptr<pw::Material> colour(glm::vec4 c) {
+/// The lit look of an obstacle: its top's texture (the art generator's), lit as the wheel is.
+std::shared_ptr<pw::Material> look(const char* texture) {
     auto m = pw::Material::create("Standard");
-    m->setColor(c);
+    m->setTexture(pw::Assets::texture(texture));
     return m;
 }
 
@@ -54,7 +56,7 @@ pw::GameObject& boxBody(pw::World& world, pw::GameObject& obstacle, const std::s
 pw::GameObject& block(pw::World& world) {
     pw::GameObject& o = world.createTemplate("ObstacleBlock");
     boxBody(world, o, "Block", {-kInnerDistance, 0, 0}, {0.26f, kBodyHeight, 0.36f},
-            colour({0.95f, 0.35f, 0.25f, 1}));
+            look("Obstacles/Block"));
     return o;
 }
 
@@ -62,14 +64,14 @@ pw::GameObject& orb(pw::World& world) {
     pw::GameObject& o = world.createTemplate("ObstacleOrb");
     // A little inside the inner path: the outer ring's 1.8 times must stay clear of the launch point.
     pw::GameObject& b = body(world, o, "Orb", {-kOrbDistance, 0, 0});
-    b.addComponent<pw::MeshRenderer>(post(0.2f, kBodyHeight), colour({0.85f, 0.3f, 0.85f, 1}));
+    b.addComponent<pw::MeshRenderer>(post(0.2f, kBodyHeight), look("Obstacles/Orb"));
     b.addComponent<pw::SphereCollider>(0.2f);
     return o;
 }
 
 pw::GameObject& twin(pw::World& world) {
     pw::GameObject& o = world.createTemplate("ObstacleTwin");
-    auto green = colour({0.3f, 0.85f, 0.4f, 1});
+    auto green = look("Obstacles/Twin");
     const glm::vec3 cube{0.22f, kBodyHeight, 0.22f};
     boxBody(world, o, "Left", {-kInnerDistance, 0, -0.2f}, cube, green);
     boxBody(world, o, "Right", {-kInnerDistance, 0, 0.2f}, cube, green);
@@ -82,7 +84,7 @@ pw::GameObject& spoke(pw::World& world) {
     const float from = OstacleCreator::kInnerPathRadius - 0.2f;
     const float to = OstacleCreator::kOuterPathRadius + 0.2f;
     boxBody(world, o, "Spoke", {-(from + to) / 2, 0, 0}, {to - from, kBodyHeight, 0.16f},
-            colour({0.3f, 0.6f, 1.f, 1}));
+            look("Obstacles/Spoke"));
     return o;
 }
 

@@ -86,12 +86,15 @@ std::shared_ptr<pw::Mesh> partSectorMesh(int index, int parts) {
     return pw::Mesh::create(std::move(data));
 }
 
-/// Layer 0 shows the wheel look's centre; without the run's DataManager (a
-/// scene started on its own) it keeps a plain colour.
-std::shared_ptr<pw::Material> centreMaterial(bool skull) {
-    if (const DataManager* dm = DataManager::Instance.get(); dm && dm->WheelCentreMaterial)
-        return dm->WheelCentreMaterial;
-    return plain(layerColour(0, skull));
+/// Layer 0 shows the wheel look's centre and the rising layers the look
+/// family's steps; without the run's DataManager (a scene started on its
+/// own) they keep plain colours.
+std::shared_ptr<pw::Material> layerMaterial(int layer, bool skull) {
+    if (const DataManager* dm = DataManager::Instance.get()) {
+        const auto& shared = layer == 0 ? dm->WheelCentreMaterial : dm->WheelLayerMaterials[size_t(layer - 1)];
+        if (shared) return shared;
+    }
+    return plain(layerColour(layer, skull));
 }
 
 pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
@@ -110,7 +113,7 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
         const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
         layer.addComponent<pw::MeshRenderer>(
             uprightMesh(pw::Mesh::cylinder(radius, depth, 48)),
-            j == 0 ? centreMaterial(entry.skull) : plain(layerColour(j, entry.skull)));
+            layerMaterial(j, entry.skull));
         // The base strikes a pin that finds a gap between the parts (a
         // removed part): a ball, so that it still meets the pin in the
         // wheel's plane while the body bounces up.

@@ -56,6 +56,7 @@ void AssetSink::file(const std::string& pathWithExtension, std::vector<uint8_t> 
 std::vector<Asset> buildAssets() {
     AssetSink sink;
     addWheelArt(sink);
+    addBodyArt(sink);
     addPinArt(sink);
     addPinMeshes(sink);
     addPaintingArt(sink);

@@ -38,6 +38,7 @@ class AssetSink {
 
 // The families of generated assets, each adding its files to the sink.
 void addWheelArt(AssetSink& sink);
+void addBodyArt(AssetSink& sink);
 void addPinArt(AssetSink& sink);
 void addPinMeshes(AssetSink& sink);
 void addPaintingArt(AssetSink& sink);
@@ -72,6 +73,8 @@ GenerateResult generateAssets(const std::string& outDir);
 Pixmap renderWheelPreview(const Pixmap& centre, const Pixmap& part, int size, int parts = 8);
 /// A pin standing upright: the tail image with the head image on top.
 Pixmap renderPinPreview(const Pixmap& head, const Pixmap& tail, int width, int height);
+/// A ball lit from the top left, transparent round it (64 pixels).
+Pixmap shadedBall(Col colour);
 
 // The individual looks, for tests and the contact sheet.
 Pixmap wheelCentreTexture(int id);

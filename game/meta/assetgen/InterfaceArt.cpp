@@ -311,7 +311,9 @@ Pixmap firework() {
     return p;
 }
 
-Pixmap ball(Col colour) {
+}  // namespace
+
+Pixmap shadedBall(Col colour) {
     Pixmap p(64, 64);
     p.fillSdf(
         0, 0, 64, 64,
@@ -324,6 +326,8 @@ Pixmap ball(Col colour) {
         });
     return p;
 }
+
+namespace {
 
 // A pinwheel of eight coloured parts with a pin in it, drawn on a 256-pixel
 // design at any size (the window's icon, and the desktop's at each size).
@@ -422,7 +426,7 @@ void addInterfaceArt(AssetSink& sink) {
     sink.png("Effects/Aura", aura());
     sink.png("Effects/Firework", firework());
     const uint32_t balls[4] = {0xe53935, 0x1e88e5, 0x43a047, 0xfdd835};
-    for (int k = 0; k < 4; ++k) sink.png(fmt::format("Obstacles/Ball{}", k + 1), ball(hex(balls[k])));
+    for (int k = 0; k < 4; ++k) sink.png(fmt::format("Obstacles/Ball{}", k + 1), shadedBall(hex(balls[k])));
     sink.png("Icon/pinwheel", gameIcon());
     // The desktop's icon theme folders, each size drawn at its own size.
     for (const int size : kDesktopIconSizes) sink.png(fmt::format("Icon/hicolor/{0}x{0}/apps/pinwheel", size), gameIcon(size));

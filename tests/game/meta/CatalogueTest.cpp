@@ -78,15 +78,18 @@ TEST(Catalogue, WheelLooksFillTheirMaterials) {
     struct Case {
         int id;
         WheelTextures want;
+        std::string layers;  // the rising layers' family
     } cases[] = {
-        {0, {"WheelTextures/Wheels/WheelCentre0", "WheelTextures/parts/WheelPart0", "", ""}},
-        {16, {"WheelTextures/Wheels/WheelCentre16", "WheelTextures/parts/WheelPart16", "", ""}},
+        {0, {"WheelTextures/Wheels/WheelCentre0", "WheelTextures/parts/WheelPart0", "", ""}, "Layers/Layer"},
+        {16, {"WheelTextures/Wheels/WheelCentre16", "WheelTextures/parts/WheelPart16", "", ""}, "Layers/Layer"},
         {17,
          {"WheelTextures/Wheels/WheelCentre17", "", "WheelTextures/parts/WheelPart17",
-          "WheelTextures/parts/WheelPartsHit/WheelPart17"}},
+          "WheelTextures/parts/WheelPartsHit/WheelPart17"},
+         "Layers/SkullLayer"},
         {24,
          {"WheelTextures/Wheels/WheelCentre17", "", "WheelTextures/parts/WheelPart24",
-          "WheelTextures/parts/WheelPartsHit/WheelPart24"}},
+          "WheelTextures/parts/WheelPartsHit/WheelPart24"},
+         "Layers/SkullLayer"},
     };
     for (const Case& c : cases) {
         const WheelTextures got = ChooseWheelTextures(c.id, "MainMenuScene", nullptr);
@@ -94,6 +97,8 @@ TEST(Catalogue, WheelLooksFillTheirMaterials) {
         EXPECT_EQ(got.part, c.want.part) << c.id;
         EXPECT_EQ(got.skullNormal, c.want.skullNormal) << c.id;
         EXPECT_EQ(got.skullDisabled, c.want.skullDisabled) << c.id;
+        for (size_t j = 0; j < got.layers.size(); ++j)
+            EXPECT_EQ(got.layers[j], "WheelTextures/" + c.layers + std::to_string(j + 1)) << c.id;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/core/DataManager.h"
 #include "game/core/DefinitionFiles.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Prefs.h"
@@ -22,6 +23,7 @@
 #include "game/play/WheelController.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/meta/MetaFixtures.h"
+#include "game/meta/WheelMaterials.h"
 
 #include "support/FrameSteps.h"
 
@@ -78,8 +80,10 @@ struct PlayScene : pwtest::FrameSteps<PlayScene> {
     ~PlayScene() { setAssetsRoot(""); }
 
     /// Puts the generated art (pins, wheel looks, interface) beside the level
-    /// fixtures, for tests of what the play looks like.
+    /// fixtures, for tests of what the play looks like, with the run's
+    /// DataManager and its shared wheel materials as the loading scene makes them.
     void withArt() {
+        WheelMaterials::Create(world.createObject("DataManager").addComponent<DataManager>());
         namespace fs = std::filesystem;
         const fs::path root = folder.file("assets");
         fs::create_directories(root);

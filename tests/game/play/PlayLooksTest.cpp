@@ -4,7 +4,9 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
+#include "game/core/WheelTemplates.h"
 #include "game/meta/Catalogue.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/assetgen/PinDesign.h"
@@ -74,5 +76,47 @@ TEST(PlayLooks, ColouredPartsAndPinsTintTheirLooksTextures) {
                              std::string(Catalogue::kPinTailDisabledTexture) + ".png"));
         EXPECT_TRUE(endsWith(texturePath(pin.transform().child(1)->gameObject()),
                              std::string(Catalogue::kPinHeadDisabledTexture) + ".png"));
+    }
+}
+
+// Nothing in play is a flat placeholder: every ring part (kinds 5 and 6 too,
+// whose templates are the other family's with looks 1 to 16), the centre,
+// each rising layer and every obstacle wears a texture of the generated art,
+// in the selected look's family.
+TEST(PlayLooks, EveryPartLayerAndObstacleWearsItsTexture) {
+    for (const int look : {1, 18}) {
+        const std::string layers = look < Catalogue::kFirstSkullWheel ? "Layers/Layer" : "Layers/SkullLayer";
+        for (int kind = 1; kind <= kHighestWheelKind; ++kind) {
+            SCOPED_TRACE("look " + std::to_string(look) + ", kind " + std::to_string(kind));
+            PlayScene play;
+            play.withArt();
+            SavedState::set(Keys::CurrentSelectedWheelNumber, look);
+            WheelProprties w = ordinaryWheel(kind);
+            // Two rings of two, so that every obstacle kind is met.
+            const auto ring = [](ObstacleRing& r, int id) {
+                r.Obstacleid = id;
+                r._totalNumberofObs = 2;
+                r.SpaceAmongObs = 180;
+            };
+            ring(w._InnerObstacles, 1 + (kind - 1) % kObstacleTemplateCount);
+            ring(w._OuterObstacles, 1 + kind % kObstacleTemplateCount);
+            play.start(levelOf({w}));
+            ASSERT_TRUE(play.ready());
+            for (int i = 0; i < play.parts(); ++i)
+                EXPECT_TRUE(endsWith(texturePath(play.part(i)), Catalogue::WheelPartTexturePath(look) + ".png"))
+                    << "part " << i << ": " << texturePath(play.part(i));
+            const auto& body = play.wheel()->Wheels;
+            ASSERT_EQ(body.size(), 5u);
+            EXPECT_NE(texturePath(*body[0]).find("WheelTextures/Wheels/WheelCentre"), std::string::npos);
+            for (size_t j = 1; j < body.size(); ++j)
+                EXPECT_TRUE(endsWith(texturePath(*body[j]), layers + std::to_string(j) + ".png"))
+                    << "layer " << j << ": " << texturePath(*body[j]);
+            int obstacles = 0;
+            for (pw::GameObject* obstacle : play.world.findAllWithTag(kRingPartObstacleTag)) {
+                ++obstacles;
+                EXPECT_NE(texturePath(*obstacle).find("Obstacles/"), std::string::npos) << obstacle->name();
+            }
+            EXPECT_GE(obstacles, 4);
+        }
     }
 }
