@@ -16,6 +16,7 @@
 #include "game/play/ColourMarks.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/WheelController.h"
+#include "game/screens/HudLayout.h"
 #include "game/screens/ItweenTransistion.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,8 @@ constexpr glm::vec4 kGreen{0, 1, 0, 1};
 /// How far beside the score's middle a pop-up rises.
 constexpr float kPopUpSide = 150;
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
+/// A pin indicator stands at half its template's size.
+constexpr float kIndicatorScale = 0.5f;
 
 void setText(pw::ui::Text* text, const std::string& value) {
     if (text) text->setText(value);
@@ -118,6 +121,16 @@ void GamePlayHandler::setPinLayout(bool on) {
     if (auto* layout = column->getComponent<pw::ui::VerticalLayoutGroup>()) layout->setEnabled(on);
 }
 
+void GamePlayHandler::fitPinColumn(size_t count) {
+    auto* fit = getComponent<HudLayout>();
+    const auto* shape = pinIdicator ? pinIdicator->getComponent<pw::ui::RectTransform>() : nullptr;
+    if (!fit || !shape || count == 0) return;
+    const auto* layout =
+        PinsIndiacatorHolder ? PinsIndiacatorHolder->getComponent<pw::ui::VerticalLayoutGroup>() : nullptr;
+    const float spacing = layout ? layout->spacing : 0;
+    fit->fitPinIndicators(float(count) * shape->sizeDelta.y * kIndicatorScale + float(count - 1) * spacing);
+}
+
 pw::Sequence GamePlayHandler::GeneratePinsIndiactors(ObjectRef Wheel) {
     // The wheel owns this sequence; the display may go first at a scene change.
     pw::Handle<GamePlayHandler> self(this);
@@ -127,6 +140,7 @@ pw::Sequence GamePlayHandler::GeneratePinsIndiactors(ObjectRef Wheel) {
         WheelController* wheel = Wheel ? Wheel->getComponent<WheelController>() : nullptr;
         return wheel ? wheel->_EXistingWheels.size() : 0;
     };
+    fitPinColumn(awaiting());
     double due = World::current().clock().time;
     for (size_t i = 0; i < awaiting(); ++i) {
         if (!pinIdicator || !PinsIndiacatorHolder) break;
@@ -134,7 +148,7 @@ pw::Sequence GamePlayHandler::GeneratePinsIndiactors(ObjectRef Wheel) {
             World::current().instantiate(*pinIdicator, &PinsIndiacatorHolder->transform());
         indicator.transform().setLocalPosition(pinIdicator->transform().localPosition());
         indicator.transform().setLocalRotation(pinIdicator->transform().localRotation());
-        indicator.transform().setLocalScale(glm::vec3(0.5f));
+        indicator.transform().setLocalScale(glm::vec3(kIndicatorScale));
         indicator.setName(std::to_string(i));
         _pinIndiactors.emplace_back(&indicator);
         for (pw::Transform* child : indicator.transform().children()) child->gameObject().setActive(true);

@@ -102,6 +102,8 @@ class GamePlayHandler : public pw::Behaviour<GamePlayHandler> {
   private:
     pw::Sequence heartLoss(ObjectRef heart);
     void setPinLayout(bool on);
+    /// Room in the pin column for `count` indicators, however many there are.
+    void fitPinColumn(size_t count);
     void setRowLayout(bool on);
 
     ObjectRef Temp;

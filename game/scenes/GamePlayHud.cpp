@@ -258,6 +258,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     fit.ScoreHolder = &scoreBox;
     fit.TutorialText = &hintBox;
     fit.PinsHolder = &pins;
+    fit.PinsIndiacatorHolder = &column;
 
     if (GameManager* gm = GameManager::Instance.get()) gm->_GameScreens.GamePlay = &root;
     root.setActive(true);

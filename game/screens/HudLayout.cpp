@@ -51,4 +51,24 @@ void HudLayout::apply() {
         if (slide) slide->Destination.y = middle;
         if (resting) column->setAnchoredPosition({column->anchoredPosition().x, middle});
     }
+    fitPinIndicators();
+}
+
+void HudLayout::fitPinIndicators(float height) {
+    indicatorsHeight_ = height;
+    fitPinIndicators();
+}
+
+void HudLayout::fitPinIndicators() {
+    auto* column = rectOf(PinsHolder);
+    auto* holder = rectOf(PinsIndiacatorHolder);
+    if (!column || !holder || indicatorsHeight_ <= 0) return;
+    // Standing on the column's foot, as tall as the indicators, whatever the
+    // column's height: the indicators keep their places when it changes.
+    const float room = column->sizeDelta.y;
+    holder->setAnchor({0.5f, 0});
+    holder->pivot = {0.5f, 0};
+    holder->sizeDelta = {column->sizeDelta.x, indicatorsHeight_};
+    holder->setAnchoredPosition({0, 0});
+    holder->transform().setLocalScale(glm::vec3(std::min(1.f, room / indicatorsHeight_)));
 }

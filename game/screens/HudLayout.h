@@ -5,8 +5,9 @@
 // score moves to the left under the hearts and the first-play hint beside
 // the launch point. The score and the hint move by holders around them, so
 // their own slides in and out work from wherever the holder is; the pin
-// column (on every shape) grows no higher than under the hearts. Level and
-// endless play both use it; each says where its holders go when wide.
+// column (on every shape) grows no higher than under the hearts, and the pin
+// indicators in it shrink together when there are more than it holds. Level
+// and endless play both use it; each says where its holders go when wide.
 #include "engine/object/World.h"
 
 class HudLayout : public pw::Behaviour<HudLayout> {
@@ -15,6 +16,9 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     pw::Handle<pw::GameObject> ScoreHolder;
     pw::Handle<pw::GameObject> TutorialText;
     pw::Handle<pw::GameObject> PinsHolder;
+    /// The parent of the pin indicators, inside the pin column: they stand in
+    /// it from its foot up.
+    pw::Handle<pw::GameObject> PinsIndiacatorHolder;
     /// Where the holders go on a wide screen, in canvas units: the score's
     /// from the top-left corner, the hint's from its portrait place.
     glm::vec2 WideScore{225, -250};
@@ -26,9 +30,15 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     /// The canvas is wider than tall.
     bool wide() const { return wide_; }
 
+    /// Makes room for indicators standing `height` canvas units tall in all:
+    /// their holder is that tall, scaled down when the column is shorter.
+    void fitPinIndicators(float height);
+
   private:
     void apply();
+    void fitPinIndicators();
 
     glm::vec2 laidOutFor_{-1};
     bool wide_ = false;
+    float indicatorsHeight_ = 0;
 };

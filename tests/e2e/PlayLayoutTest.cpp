@@ -60,6 +60,11 @@ std::optional<glm::vec4> rectOf(pw::World& world, const char* name) {
     return glm::vec4(r[0], r[1], r[2], r[3]);
 }
 
+/// `inner` lies within `outer`, to the pixel.
+bool within(glm::vec4 inner, glm::vec4 outer) {
+    return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.z <= outer.z + 1 && inner.w <= outer.w + 1;
+}
+
 bool overlap(glm::vec4 a, glm::vec4 b) {
     return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
 }
@@ -132,6 +137,27 @@ TEST_P(PlayLayout, NothingOverlapsAndNothingSitsOnTheWheel) {
         for (size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_FALSE(overlap(boxes[i].rect, boxes[j].rect)) << boxes[i].name << " overlaps " << boxes[j].name;
     }
+    // Every pin indicator stands inside the column (however many the wheel
+    // has), clear of the rest of the display.
+    if (pw::GameObject* holder = world.find("PinsIndiacatorHolder")) {
+        const std::optional<glm::vec4> column = rectOf(world, "PinsHolder");
+        ASSERT_TRUE(column);
+        int shown = 0;
+        for (pw::Transform* child : holder->transform().children()) {
+            if (!child->gameObject().activeInHierarchy()) continue;
+            const auto r = pw::describeObject(child->gameObject()).at("rect").get<std::vector<float>>();
+            const glm::vec4 rect(r[0], r[1], r[2], r[3]);
+            const std::string name = "pin indicator " + child->gameObject().name();
+            ++shown;
+            EXPECT_TRUE(within(rect, *column)) << name << " stands outside the column";
+            for (const Box& box : boxes)
+                if (std::string(box.name) != "PinsHolder") {
+                    EXPECT_FALSE(overlap(rect, box.rect)) << name << " runs behind " << box.name;
+                }
+        }
+        EXPECT_GT(shown, 0) << "no pin indicators";
+    }
+
     // The wheel as drawn: its centre and how far its pins and rings reach.
     pw::Camera* camera = playCamera();
     ASSERT_NE(camera, nullptr);

@@ -11,6 +11,7 @@
 
 #include "engine/object/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Snapshot.h"
 #include "engine/platform/base/Settings.h"
@@ -21,13 +22,16 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
+#include "game/core/Names.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavedState.h"
 #include "game/play/GamePlayHandler.h"
+#include "game/play/Levelhandler.h"
 #include "game/play/OstacleCreator.h"
 #include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/PlayTemplates.h"
 #include "game/scenes/Scenes.h"
 #include "game/screens/BackgroundTint.h"
 
@@ -239,6 +243,53 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshot,
                          ::testing::Values(Shot{1, "ordinary"}, Shot{11, "coloured"}, Shot{35, "preplaced"},
                                            Shot{82, "obstacles"}, Shot{139, "orbs"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pin thrown at the part that already holds one fails and is caught in the
+// picture a tenth of a second later, knocked back towards the launch point
+// and drawn between the wheel and it (kept as "failed-bounce").
+TEST_F(PlayScreenshot, AFailedPinIsSeenBouncingOffTheWheel) {
+    open(1);
+    frames(90);
+    GamePlayHandler* hud = GamePlayHandler::Instance.get();
+    ASSERT_TRUE(hud && WheelController::Instance && Levelhandler::_Instance);
+    const auto tap = [&] {
+        world().input().press({float(kWindow.x) / 2, 100});
+        frames(1);
+        world().input().release({float(kWindow.x) / 2, 100});
+    };
+    tap();
+    for (int i = 0; i < 120 && GameLevelState::pinSubCount < 1; ++i) frames(1);
+    ASSERT_EQ(GameLevelState::pinSubCount, 1) << "the first pin lands";
+    // Throw the next pin as the landed one comes round to face the launch point.
+    pw::GameObject* stuck = nullptr;
+    for (pw::GameObject* pin : world().findAllWithTag(kPinTag))
+        if (pin->transform().parent() && pin->transform().parent()->gameObject().name() != kGenerationPointName)
+            stuck = pin;
+    ASSERT_NE(stuck, nullptr);
+    const glm::vec3 centre = WheelController::Instance->transform().position();
+    for (int i = 0; i < 60 * 20; ++i) {
+        const glm::vec3 d = stuck->transform().position() - centre;
+        if (d.z < 0 && std::abs(d.x) < 0.05f * std::hypot(d.x, d.z)) break;
+        frames(1);
+    }
+    frames(20);  // the next pin is in place
+    tap();
+    for (int i = 0; i < 60 && hud->PlayerHearts == 0; ++i) frames(1);
+    ASSERT_EQ(hud->PlayerHearts, 1) << "the second pin fails";
+    frames(6);
+    pw::GameObject* bouncing = nullptr;
+    for (pw::GameObject* pin : world().findAllWithTag(kPinTag))
+        if (const auto* body = pin->getComponent<pw::RigidBody>(); body && body->velocity().z < -1)
+            bouncing = pin;
+    ASSERT_NE(bouncing, nullptr) << "no pin is knocked back";
+    const glm::vec3 at = bouncing->transform().position();
+    EXPECT_LT(at.z, centre.z - 1.f) << "outside the wheel";
+    EXPECT_GT(at.z, playscene::kLaunchPoint.z) << "short of the launch point";
+    const pw::Image img = pw::captureScreen();
+    if (const char* keep = std::getenv("PINWHEEL_KEEP_SCREENSHOTS")) {
+        EXPECT_TRUE(pw::writePngAtomic(img, (fs::path(keep) / "failed-bounce.png").string()));
+    }
+}
 
 TEST_F(PlayScreenshot, QuittingSavesTheEndOfTheGameAndTheLevelPlayed) {
     open(7, true);
