@@ -59,9 +59,14 @@ void append(MeshData& m, const MeshData& part, glm::vec3 offset, float turnDegre
 }
 
 // A solid of revolution about the z axis through the profile points (z, r).
-void lathe(MeshData& m, const std::vector<glm::vec2>& profile, int segments = 16) {
+// Each band is shaded flat along the profile, or, `smooth`, with the normals
+// of neighbouring bands averaged at the points they share (a round bead of
+// few bands then still shades as a ball).
+void lathe(MeshData& m, const std::vector<glm::vec2>& profile, int segments = 16, bool smooth = false) {
     float zMid = 0;
     for (const glm::vec2& p : profile) zMid += p.x / float(profile.size());
+    // Each band's outward normal as (nz, nr); zero for a band of no length.
+    std::vector<glm::vec2> bands(profile.size(), glm::vec2(0));
     for (size_t k = 0; k + 1 < profile.size(); ++k) {
         const glm::vec2 p0 = profile[k], p1 = profile[k + 1];
         const glm::vec2 along = p1 - p0;
@@ -71,23 +76,39 @@ void lathe(MeshData& m, const std::vector<glm::vec2>& profile, int segments = 16
         glm::vec2 outward = out.y < 0 ? -out : out;
         // A flat end cap points along the axis, away from the solid.
         if (std::abs(outward.y) < 1e-6f) outward = glm::vec2((p0.x + p1.x) / 2 < zMid ? -1.f : 1.f, 0);
+        bands[k] = outward;
+    }
+    auto pointNormal = [&](size_t k, size_t band) {
+        if (!smooth) return bands[band];
+        glm::vec2 sum = bands[band];
+        if (k > 0 && k - 1 != band) sum += bands[k - 1];
+        if (k != band && k < bands.size()) sum += bands[k];
+        return glm::length(sum) > 1e-6f ? glm::normalize(sum) : bands[band];
+    };
+    for (size_t k = 0; k + 1 < profile.size(); ++k) {
+        if (bands[k] == glm::vec2(0)) continue;
+        const glm::vec2 p0 = profile[k], p1 = profile[k + 1];
+        const glm::vec2 w0 = pointNormal(k, k), w1 = pointNormal(k + 1, k);
         for (int i = 0; i < segments; ++i) {
             const float a0 = 2 * kPi * float(i) / float(segments),
                         a1 = 2 * kPi * float(i + 1) / float(segments);
             const glm::vec3 d0(std::cos(a0), std::sin(a0), 0), d1(std::cos(a1), std::sin(a1), 0);
             auto at = [](glm::vec2 p, glm::vec3 d) { return glm::vec3(d.x * p.y, d.y * p.y, p.x); };
-            auto normal = [&](glm::vec3 d) { return glm::vec3(d.x * outward.y, d.y * outward.y, outward.x); };
+            auto normal = [](glm::vec2 w, glm::vec3 d) { return glm::vec3(d.x * w.y, d.y * w.y, w.x); };
             const glm::vec3 q00 = at(p0, d0), q01 = at(p0, d1), q10 = at(p1, d0), q11 = at(p1, d1);
-            const glm::vec3 n0 = normal(d0), n1 = normal(d1);
-            if (p0.y > 1e-6f) tri(m, q00, q01, q11, n0, n1, n1);
-            if (p1.y > 1e-6f) tri(m, q00, q11, q10, n0, n1, n0);
+            if (p0.y > 1e-6f) tri(m, q00, q01, q11, normal(w0, d0), normal(w0, d1), normal(w1, d1));
+            if (p1.y > 1e-6f) tri(m, q00, q11, q10, normal(w0, d0), normal(w1, d1), normal(w1, d0));
         }
     }
 }
 
+// A tail is a few pixels wide on screen: eight sides look round there, and a
+// bead of five profile points looks like a ball.
+constexpr int kTailSides = 8, kBeadSides = 6;
+
 MeshData shaft(float radius, float from, float to, float tipLength) {
     MeshData m;
-    lathe(m, {{from, 0}, {from, radius}, {to, radius}, {to + tipLength, 0}});
+    lathe(m, {{from, 0}, {from, radius}, {to, radius}, {to + tipLength, 0}}, kTailSides);
     return m;
 }
 
@@ -106,10 +127,11 @@ MeshData tailMesh(int id) {
                 lathe(m, {{-0.8f + 0.4f * float(k), 0},
                           {-0.8f + 0.4f * float(k), 0.09f},
                           {-0.7f + 0.4f * float(k), 0.09f},
-                          {-0.7f + 0.4f * float(k), 0}});
+                          {-0.7f + 0.4f * float(k), 0}},
+                      kTailSides);
             break;
         case TailStyle::Tapered:
-            lathe(m, {{-1, 0}, {-1, 0.11f}, {1.3f, 0}});
+            lathe(m, {{-1, 0}, {-1, 0.11f}, {1.3f, 0}}, kTailSides);
             break;
         case TailStyle::Finned:
             m = shaft(0.05f, -1, 0.9f, 0.4f);
@@ -133,18 +155,18 @@ MeshData tailMesh(int id) {
             for (int k = 0; k < 8; ++k) {
                 const float z = -0.95f + float(k) * 0.24f;
                 std::vector<glm::vec2> bead;
-                for (int i = 0; i <= 8; ++i) {
-                    const float t = kPi * float(i) / 8.f;
+                for (int i = 0; i <= 4; ++i) {
+                    const float t = kPi * float(i) / 4.f;
                     bead.push_back({z - 0.1f * std::cos(t), 0.1f * std::sin(t)});
                 }
-                lathe(m, bead, 14);
+                lathe(m, bead, kBeadSides, true);
             }
-            lathe(m, {{0.95f, 0}, {0.95f, 0.05f}, {1.3f, 0}});
+            lathe(m, {{0.95f, 0}, {0.95f, 0.05f}, {1.3f, 0}}, kTailSides);
             break;
         case TailStyle::Double:
             append(m, shaft(0.035f, -1, 0.8f, 0.01f), {-0.05f, 0, 0});
             append(m, shaft(0.035f, -1, 0.8f, 0.01f), {0.05f, 0, 0});
-            lathe(m, {{0.8f, 0}, {0.8f, 0.09f}, {1.3f, 0}});
+            lathe(m, {{0.8f, 0}, {0.8f, 0.09f}, {1.3f, 0}}, kTailSides);
             append(m, pw::Mesh::box({0.16f, 0.05f, 0.06f}), {0, 0, -0.3f});
             break;
         case TailStyle::Fletched:
