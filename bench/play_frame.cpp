@@ -20,7 +20,9 @@
 //   allocations      heap allocations (operator new) during the frame, mean;
 //                    in steady play the goal is 0
 //   draw_calls       scene + UI draw calls
-//   vertices         scene triangles × 3 + UI quads × 4
+//   vertices         vertices through the vertex stage: scene meshes' indices
+//                    (their triangles share none), lines' strip points and
+//                    particles' corners, plus UI quads × 4
 #include "engine/object/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/Renderer.h"
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
                     planMs.push_back(r->lastFrameStats().planMilliseconds);
                     submitMs.push_back(r->lastFrameStats().submitMilliseconds);
                     calls += r->lastFrameStats().drawCalls;
-                    verts += r->lastFrameStats().triangles * 3;
+                    verts += r->lastFrameStats().vertices;
                 }
                 if (auto* ui = app.world().system<pw::ui::UiSystem>()) {
                     calls += ui->lastDrawCalls();

@@ -380,6 +380,7 @@ struct Renderer::Gpu {
                 stats.drawCalls++;
                 stats.objects++;
                 stats.triangles += op.mode == GL_TRIANGLES ? op.count / 3 : op.count - 2;
+                stats.vertices += op.count;
                 continue;
             }
             const MeshProgram& p = op.kind == ShaderKind::Standard ? lit : unlit;
@@ -394,6 +395,7 @@ struct Renderer::Gpu {
             stats.drawCalls++;
             stats.objects += op.count;
             stats.triangles += int(op.mesh->indexCount() / 3) * op.count;
+            stats.vertices += int(op.mesh->indexCount()) * op.count;
         }
     }
 };

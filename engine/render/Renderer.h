@@ -30,6 +30,7 @@ struct RenderStats {
     int drawCalls = 0;
     int objects = 0;     // renderers, lines and emitters drawn
     int triangles = 0;
+    int vertices = 0;    // vertices sent to the vertex stage (a mesh: its indices)
     /// Time spent gathering, sorting and planning the calls (engine work).
     float planMilliseconds = 0;
     /// Time spent issuing the GL calls (includes a software driver's own work).

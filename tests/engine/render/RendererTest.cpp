@@ -98,6 +98,7 @@ TEST_F(RendererTest, ManyMeshesSharingAMaterialTakeFewDrawCalls) {
     EXPECT_EQ(s.objects, 200);
     EXPECT_EQ(s.drawCalls, 2) << "one instanced call per material and mesh";
     EXPECT_EQ(s.triangles, 200 * 12);
+    EXPECT_EQ(s.vertices, 200 * 36) << "each index of each instance counts";
     std::printf("200 meshes, 2 materials: %d draw calls\n", s.drawCalls);
 }
 
@@ -119,6 +120,7 @@ TEST_F(RendererTest, LineStripDrawsItsSegmentsAndLoopCloses) {
     EXPECT_TRUE(near(at({0, -2, 0}, open), {255, 255, 0, 255})) << "bottom edge";
     EXPECT_TRUE(near(at({2, 0, 0}, open), {255, 255, 0, 255})) << "right edge";
     EXPECT_TRUE(near(at({-2, 0, 0}, open), {0, 0, 0, 255})) << "open strip: no closing edge";
+    EXPECT_EQ(renderer->lastFrameStats().vertices, 8) << "two strip points a corner";
     EXPECT_TRUE(near(at({0, 0, 0}, open), {0, 0, 0, 255})) << "inside stays clear";
     line.loop = true;
     EXPECT_TRUE(near(at({-2, 0, 0}, frame()), {255, 255, 0, 255})) << "loop closes the square";
