@@ -104,7 +104,7 @@ void lathe(MeshData& m, const std::vector<glm::vec2>& profile, int segments = 16
 
 // A tail is a few pixels wide on screen: eight sides look round there, and a
 // bead of five profile points looks like a ball.
-constexpr int kTailSides = 8, kBeadSides = 6;
+constexpr int kTailSides = 8, kBeadSides = 8;
 
 MeshData shaft(float radius, float from, float to, float tipLength) {
     MeshData m;
@@ -155,9 +155,12 @@ MeshData tailMesh(int id) {
             for (int k = 0; k < 8; ++k) {
                 const float z = -0.95f + float(k) * 0.24f;
                 std::vector<glm::vec2> bead;
+                // Its corners lie out of the round bead far enough that its
+                // faces touch it: no thinner than the ball it stands for.
+                const float along = 0.1f / std::cos(kPi / 8), across = along / std::cos(kPi / float(kBeadSides));
                 for (int i = 0; i <= 4; ++i) {
                     const float t = kPi * float(i) / 4.f;
-                    bead.push_back({z - 0.1f * std::cos(t), 0.1f * std::sin(t)});
+                    bead.push_back({z - along * std::cos(t), across * std::sin(t)});
                 }
                 lathe(m, bead, kBeadSides, true);
             }
