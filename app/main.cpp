@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                           return ContactSheet::renderContactSheet(app.settings().assetsDir,
                                                                   app.settings().extra.at("contact-sheet"));
                       }),
-        AppMode::mode({"autoplay", "", "let the solver bot play (on screen, or with --headless and --level or --all-levels)"},
+        AppMode::mode({"autoplay", "PLAYER", "let the solver bot play (on screen, or with --headless and --level or --all-levels); --autoplay=human: the human-like player", true},
                       autoplayMode, autoplayCheck),
         AppMode::optionOf("autoplay", {"level", "N", "with --autoplay: play level N from its first wheel, a fresh attempt after each failure"}),
         AppMode::optionOf("autoplay", {"all-levels", "", "with --autoplay: play every level, one line each and the number cleared"}),
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         AppMode::optionOf("endless", {"plot", "PATH", "with --endless: draw the runs' scores and stages into a PNG"}),
         AppMode::optionOf("autoplay", {"attempts", "K", "with --autoplay: attempts per level before giving up (default 10)"}),
         AppMode::optionOf("autoplay", {"failed-replays", "DIR", "with --autoplay: write each failed attempt to DIR as a replay"}),
+        AppMode::optionOf("autoplay", {"report", "PATH", "with --level or --all-levels: play exactly --attempts attempts of each level and write the difficulty report (clear rate, hearts lost, revives) to PATH"}),
     };
     return pw::runProgram(argc, argv, game, modes);
 }

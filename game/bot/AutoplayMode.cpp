@@ -5,6 +5,7 @@
 #include "engine/platform/base/Log.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
+#include "game/bot/DifficultyReport.h"
 #include "game/bot/EndlessRun.h"
 #include "engine/render/Image.h"
 #include "game/core/GameLevelState.h"
@@ -58,6 +59,7 @@ struct AutoplayFlags {
     int attempts = 10, level = 0, from = 1, to = kLastLevel;
     bool allLevels = false;
     int runs = 1;
+    PlayerKind player = PlayerKind::Solver;
 };
 
 /// The mode's flags, or a message and nothing when one is out of range or
@@ -78,7 +80,24 @@ std::optional<AutoplayFlags> readFlags(const pw::Settings& s) {
         std::fprintf(stderr, "pinwheel: --from %d comes after --to %d\n", *from, *to);
         return std::nullopt;
     }
-    return AutoplayFlags{*attempts, *level, *from, *to, allLevels, *runs};
+    PlayerKind player = PlayerKind::Solver;
+    if (auto it = s.extra.find("autoplay"); it != s.extra.end() && !it->second.empty()) {
+        if (it->second == "human")
+            player = PlayerKind::Human;
+        else if (it->second != "solver") {
+            std::fprintf(stderr, "pinwheel: --autoplay=%s: the players are solver and human\n", it->second.c_str());
+            return std::nullopt;
+        }
+    }
+    if (player == PlayerKind::Human && s.hasExtra("endless")) {
+        std::fprintf(stderr, "pinwheel: the human-like player plays level mode only, not --endless\n");
+        return std::nullopt;
+    }
+    if (s.hasExtra("report") && !allLevels && !s.hasExtra("level")) {
+        std::fprintf(stderr, "pinwheel: --report goes with --level or --all-levels\n");
+        return std::nullopt;
+    }
+    return AutoplayFlags{*attempts, *level, *from, *to, allLevels, *runs, player};
 }
 
 }  // namespace
@@ -91,7 +110,7 @@ int autoplayMode(pw::App& app) {
     const pw::Settings& s = app.settings();
     const std::optional<AutoplayFlags> flags = readFlags(s);
     if (!flags) return pw::kExitUsage;
-    const auto [attempts, level, from, to, allLevels, runs] = *flags;
+    const auto [attempts, level, from, to, allLevels, runs, player] = *flags;
 
     if (s.hasExtra("endless")) {
         std::vector<EndlessResult> results;
@@ -111,6 +130,8 @@ int autoplayMode(pw::App& app) {
     }
 
     RunnerOptions options;
+    options.player = player;
+    options.human = humanTiming(s);
     options.maxAttempts = attempts;
     options.seed = s.seed;
     // Every throw and its forecast in the log, for tuning the bot.
@@ -135,6 +156,19 @@ int autoplayMode(pw::App& app) {
     BotRunner runner(
         app.world(), [&app] { return app.frame(); }, options);
 
+    if (auto report = s.extra.find("report"); report != s.extra.end()) {
+        // The difficulty report: a set number of attempts of each level.
+        std::vector<LevelReport> reports;
+        for (int n = level > 0 ? level : from; n <= (level > 0 ? level : to) && !runner.windowClosed(); ++n) {
+            reports.push_back(runner.measureLevel(n, attempts));
+            std::printf("%s\n", reportLine(reports.back()).c_str());
+            std::fflush(stdout);
+        }
+        if (!writeReport(reports, report->second)) return pw::kExitFailure;
+        long faults = 0;
+        for (const LevelReport& r : reports) faults += r.hung + r.lostPins;
+        return faults == 0 ? pw::kExitOk : pw::kExitFailure;
+    }
     if (level > 0) {
         const LevelResult r = runner.playLevel(level);
         printResult(r);

@@ -1,5 +1,6 @@
 #pragma once
-// `pinwheel --autoplay`: the solver bot plays.
+// `pinwheel --autoplay`: the solver bot plays; `--autoplay=human`: the
+// human-like player (HumanPlayer.h) plays instead, in level mode.
 //
 //   --autoplay                         plays on from the saved progress, on
 //                                      screen (or headless with --frames)
@@ -19,6 +20,13 @@
 //   --attempts K                       attempts per level (default 10)
 //   --failed-replays DIR               each failed attempt written to DIR
 //                                      as a replay (level-N-attempt-K.replay)
+//   --report PATH                      with --level or --all-levels: plays
+//                                      exactly --attempts attempts of each
+//                                      level, watching the revive video, and
+//                                      writes the difficulty report to PATH
+//                                      (DifficultyReport.h), a line each on
+//                                      the way; exit 1 if a pin or an
+//                                      attempt hung
 //
 // --level sets the unlocked level in the data folder in use, so it is meant
 // with --data. Headless runs go as fast as the machine allows.

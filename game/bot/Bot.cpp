@@ -2,15 +2,11 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/base/Log.h"
-#include "engine/ui/UiSystem.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Names.h"
 #include "game/play/Levelhandler.h"
 #include "game/play/ObstacleController.h"
-#include "game/play/PartLooks.h"
 #include "game/play/PinHandler.h"
-#include "game/play/HitRules.h"
-#include "game/play/RingPart.h"
 #include "game/play/WheelController.h"
 #include "game/scenes/PlayTemplates.h"
 
@@ -23,8 +19,6 @@ namespace {
 
 /// Frames planned ahead: the tap frame and the whole flight with room to spare.
 constexpr int kPlannedFrames = 30;
-/// A part that has not grown in to this much of its size is not aimed at yet.
-constexpr float kGrownIn = 0.98f;
 
 /// How much the bot accepts after waiting `seconds` for a throw.
 struct Patience {
@@ -49,25 +43,8 @@ float planarDistance(glm::vec3 a, glm::vec3 b) {
 
 }  // namespace
 
-bot::StuckPin stuckPinView(const pw::Transform& t, glm::vec3 centre) {
-    using namespace playscene;
-    const glm::vec3 scale = t.lossyScale();
-    const glm::vec3 half = t.forward() * (kPinLength * 0.5f * std::abs(scale.z));
-    const float a = planarDistance(t.position() + half, centre), b = planarDistance(t.position() - half, centre);
-    bot::StuckPin view;
-    view.angle = angleAroundCentre(centre, t.position());
-    view.innerRadius = std::min(a, b);
-    view.outerRadius = std::max(a, b);
-    view.halfWidth = kPinWidth * 0.5f * std::max(std::abs(scale.x), std::abs(scale.y));
-    return view;
-}
-
-void Bot::sceneChanged() {
-    rings_.clear();
-    ringsFoundAt_ = -1000;
-    judgedPin_ = {};
-    wheelId_ = {};
-    setUpSeen_ = false;
+void Bot::sceneChanged(uint32_t) {
+    view_.sceneChanged();
     waitingPinId_ = {};
     framesWaited_ = 0;
     lastClearance_ = -1;
@@ -75,134 +52,15 @@ void Bot::sceneChanged() {
     pressed_ = false;
 }
 
-glm::vec2 Bot::tapPoint() const {
-    // Low in the middle of the screen, well below the throw line, away from controls.
-    const glm::vec2 screen = world_.input().screenSize();
-    const pw::ui::UiSystem* ui = pw::ui::UiSystem::find();
-    for (float x : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f})
-        for (float y : {0.3f, 0.2f, 0.45f, 0.1f}) {
-            const glm::vec2 p{screen.x * x, screen.y * y};
-            if (!ui || !ui->hitTest(p)) return p;
-        }
-    return {screen.x * 0.5f, screen.y * 0.3f};
-}
-
 bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& events, bool& anyTarget) {
-    using namespace playscene;
-    Levelhandler* flow = Levelhandler::_Instance.get();
-    WheelController* wheel = WheelController::Instance.get();
-    GameObject* pin = flow ? flow->waitingPin() : nullptr;
-    if (!flow || !wheel || !pin || !wheel->isActiveAndEnabled() || !GameLevelState::wheelProprties)
-        return false;
+    if (!view_.read(shot, calibration_.speed, calibration_.contactBias, anyTarget)) return false;
+    const Levelhandler* flow = Levelhandler::_Instance.get();
+    const WheelController* wheel = WheelController::Instance.get();
     const WheelProprties& def = *GameLevelState::wheelProprties;
-    const pw::Transform& wheelT = wheel->transform();
-    const glm::vec3 centre = wheelT.position();
-
-    const int n = int(wheel->_Parts.size());
-    if (n == 0) return false;
-
-    // Which parts take this pin, and the pins already in the wheel, change
-    // only when a pin lands, which brings a new waiting pin: worked out once
-    // per waiting pin.
-    if (pin->id() != judgedPin_) {
-        judgedPin_ = pin->id();
-        partPresent_.assign(size_t(n), false);
-        partTakesPin_.assign(size_t(n), false);
-        int targets = 0;
-        int powerUpPart = -1;
-        for (int i = 0; i < n; ++i) {
-            GameObject* part = wheel->_Parts[size_t(i)].get();
-            const RingPart* ring = part ? part->getComponent<RingPart>() : nullptr;
-            const bool present = part && ring && part->activeInHierarchy();
-            const bool takes = present && HitRules::takesPin(*part, *pin, def);
-            partPresent_[size_t(i)] = present;
-            partTakesPin_[size_t(i)] = takes;
-            if (!takes) continue;
-            ++targets;
-            if (HitRules::holdsPowerUp(*part)) powerUpPart = i;
-        }
-        // The power-up last: once it runs, pins fly at a fixed rhythm that
-        // can miss the same parts lap after lap, and the bot may not throw
-        // meanwhile. Taken with the wheel's last pin it ends with the wheel.
-        if (powerUpPart >= 0 && targets > 1) {
-            partTakesPin_[size_t(powerUpPart)] = false;
-            --targets;
-        }
-        anyTarget_ = targets > 0;
-
-        stuckPins_.clear();
-        auto collectPins = [&](auto&& self, const pw::Transform& t) -> void {
-            for (const pw::Transform* c : t.children()) {
-                if (!c->gameObject().activeInHierarchy()) continue;
-                if (c->gameObject().compareTag(kPinTag)) stuckPins_.emplace_back(&c->gameObject());
-                self(self, *c);
-            }
-        };
-        collectPins(collectPins, wheelT);
-    }
-    anyTarget = anyTarget_;
-
-    shot.parts.clear();
-    for (int i = 0; i < n; ++i) {
-        bot::PartView view;
-        GameObject* part = wheel->_Parts[size_t(i)].get();
-        view.present = partPresent_[size_t(i)] && part;
-        view.acceptable = view.present && partTakesPin_[size_t(i)];
-        if (view.present) {
-            view.angle = angleAroundCentre(centre, part->transform().position());
-            const float scale = part->transform().lossyScale().z;
-            if (scale < kGrownIn) return false;  // still growing in
-            view.outerRadius = kPartOuterRadius * scale;
-        } else {
-            // Where the part stood: its group's turn about the wheel's axis.
-            const glm::quat groupTurn = pw::eulerToQuat({0, float(i) * 360.f / float(n), 0});
-            view.angle = angleAroundCentre(centre, wheelT.transformPoint(groupTurn * glm::vec3(0, 0, 1)));
-        }
-        shot.parts.push_back(view);
-    }
-
-    // Pins stuck in the wheel (thrown or pre-placed).
-    shot.pins.clear();
-    for (const auto& stuck : stuckPins_) {
-        if (!stuck || stuck.get() == pin) continue;
-        shot.pins.push_back(stuckPinView(stuck->transform(), centre));
-    }
-
-    // The flight of the waiting pin.
-    {
-        const pw::Transform& t = pin->transform();
-        const glm::vec3 scale = t.lossyScale();
-        const glm::vec3 tip = t.position() + t.forward() * (kPinLength * 0.5f * std::abs(scale.z));
-        shot.flight.tipStart = planarDistance(tip, centre);
-        shot.flight.length = kPinLength * std::abs(scale.z);
-        shot.flight.halfWidth = kPinWidth * 0.5f * std::abs(scale.x);
-        float speed = calibration_.speed;
-        if (speed <= 0) {
-            const PinHandler* handler = pin->getComponent<PinHandler>();
-            const pw::RigidBody* body = pin->getComponent<pw::RigidBody>();
-            speed = handler && body && body->mass > 0 ? handler->Speed / body->mass : kPinSpeed;
-        }
-        shot.flight.speed = speed;
-        shot.flight.contactBias = calibration_.contactBias;
-    }
 
     // Obstacle rings, frame by frame while the pin flies.
-    shot.obstacles.clear();
     const float dt = 1.f / 60.f;
-    // Every ring counts, not only the current wheel's: a wheel that removes
-    // its landed parts leaves its rings turning around the next wheel.
-    const long frame = world_.clock().frameCount;
-    bool stale = frame - ringsFoundAt_ >= 30 || frame - wheelSeenAt_ < 90;
-    for (const auto& ring : rings_) stale = stale || !ring;
-    if (stale) {
-        rings_.clear();
-        // The rings live under their creator, found by its tag.
-        for (GameObject* creator : world_.findAllWithTag(kObstaclesCreatorTag))
-            for (ObstacleController* ring : creator->getComponentsInChildren<ObstacleController>())
-                rings_.emplace_back(ring);
-        ringsFoundAt_ = frame;
-    }
-    for (const auto& handle : rings_) {
+    for (const auto& handle : view_.rings()) {
         ObstacleController* ring = handle.get();
         if (!ring || !ring->isActiveAndEnabled()) continue;
         const ObstacleController::RingState state = ring->ringState();
@@ -240,21 +98,20 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
     motion.autoHit = flow->_hasPowerupEnabled;
     events = {};
     events.slowDowns = !def.StayIdleRangeTime.empty() && def.StayIdleRangeTime != "0";
-    if (def.RepeatingtimeToChangeDirection > 0 && setUpSeen_) {
+    if (double setUpTime = 0; def.RepeatingtimeToChangeDirection > 0 && view_.wheelSetUp(setUpTime)) {
         const double now = world_.clock().time;
         events.directionDraws =
-            bot::directionDraws(setUpTime_, def.RepeatingtimeToChangeDirection, now, now + kPlannedFrames * dt);
+            bot::directionDraws(setUpTime, def.RepeatingtimeToChangeDirection, now, now + kPlannedFrames * dt);
     }
     return true;
 }
 
 void Bot::beforeFrame() {
     pressed_ = false;
-    Levelhandler* flow = Levelhandler::_Instance.get();
-    if (!flow || flow->gameOverHappened() || flow->_hasPowerupEnabled) return;
-    GameObject* pin = flow->waitingPin();
-    if (!pin || flying_) return;
-    if (const PinHandler* handler = pin->getComponent<PinHandler>(); !handler || handler->enabled()) return;
+    if (flying_) return;
+    GameObject* pin = view_.pinToThrow();
+    if (!pin) return;
+    const Levelhandler* flow = Levelhandler::_Instance.get();
     if (pin->id() != waitingPinId_) {
         waitingPinId_ = pin->id();
         framesWaited_ = 0;
@@ -294,7 +151,7 @@ void Bot::beforeFrame() {
     if (!anyTarget && waited > 2) take = true;
     if (!take) return;
 
-    pressedAt_ = tapPoint();
+    pressedAt_ = view_.tapPoint();
     world_.input().press(pressedAt_);
     pressed_ = true;
     ++stats_.throws;
@@ -416,17 +273,6 @@ void Bot::afterFrame() {
         world_.input().release(pressedAt_);
         pressed_ = false;
     }
-    // A new wheel: its direction draws count from the frame it sets itself up.
-    if (WheelController* wheel = WheelController::Instance.get()) {
-        if (wheel->id() != wheelId_) {
-            wheelId_ = wheel->id();
-            setUpSeen_ = false;
-            wheelSeenAt_ = world_.clock().frameCount;
-        }
-        if (!setUpSeen_ && !wheel->_EXistingWheels.empty()) {
-            setUpSeen_ = true;
-            setUpTime_ = world_.clock().time;
-        }
-    }
+    view_.afterFrame();
     watchFlight();
 }

@@ -16,6 +16,8 @@
 // frames of flight, and the step of the contact from when the game reports
 // it.
 #include "game/bot/BotModel.h"
+#include "game/bot/Player.h"
+#include "game/bot/PlayView.h"
 
 #include "engine/object/World.h"
 
@@ -24,20 +26,8 @@
 #include <string>
 #include <vector>
 
-class ObstacleController;
-
-/// A pin stuck in a wheel centred on `centre`, as the forecast sees it.
-bot::StuckPin stuckPinView(const pw::Transform& pin, glm::vec3 centre);
-
-class Bot {
+class Bot : public Player {
   public:
-    struct Stats {
-        long throws = 0;
-        long landings = 0;
-        long failures = 0;
-        long riskyThrows = 0;  // taken with less than every way landing
-    };
-
     /// What the bot learnt about throws; kept across attempts and scenes.
     struct Calibration {
         float speed = 0;        // units per second; 0 until measured
@@ -45,46 +35,31 @@ class Bot {
         int contactsSeen = 0;
     };
 
-    explicit Bot(pw::World& world) : world_(world) {}
+    explicit Bot(pw::World& world) : world_(world), view_(world) {}
 
     /// Reads the scene and presses the pointer when a throw now lands.
-    void beforeFrame();
+    void beforeFrame() override;
     /// Lets go of the pointer and watches the frame's outcome.
-    void afterFrame();
+    void afterFrame() override;
 
-    const Stats& stats() const { return stats_; }
+    const Stats& stats() const override { return stats_; }
     Calibration& calibration() { return calibration_; }
-    /// Forgets what belongs to one scene (the wheel's timing, the pin in flight).
-    void sceneChanged();
+    /// Forgets what belongs to one scene (the wheel's timing, the pin in
+    /// flight); the solver needs no seed of its own.
+    void sceneChanged(uint32_t seed) override;
     /// Prints every throw and its forecast to the log.
     bool verbose = false;
 
   private:
     bool readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& events, bool& anyTarget);
-    glm::vec2 tapPoint() const;
     void watchFlight();
     /// Whether the level counted a landing since the throw.
     bool landedSince() const;
 
     pw::World& world_;
+    PlayView view_;
     Stats stats_;
     Calibration calibration_;
-
-    // The wheel in play and when it was set up (its direction draws run from then).
-    pw::ObjectId wheelId_{};
-    bool setUpSeen_ = false;
-    double setUpTime_ = 0;
-    long wheelSeenAt_ = 0;
-
-    // The obstacle rings in the scene, looked up again now and then.
-    std::vector<pw::Handle<ObstacleController>> rings_;
-    long ringsFoundAt_ = -1000;
-
-    // What the waiting pin may land in, worked out when it appears.
-    pw::ObjectId judgedPin_{};
-    std::vector<bool> partPresent_, partTakesPin_;
-    bool anyTarget_ = false;
-    std::vector<pw::Handle<pw::GameObject>> stuckPins_;
 
     // The pin waiting and how long the bot has waited for a good throw.
     pw::ObjectId waitingPinId_{};

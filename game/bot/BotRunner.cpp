@@ -15,10 +15,23 @@
 #include <cstdio>
 #include <limits>
 
-BotRunner::BotRunner(pw::World& world, std::function<bool()> frame, RunnerOptions options)
-    : world_(world), frame_(std::move(frame)), options_(options), bot_(std::make_unique<Bot>(world)) {
-    bot_->verbose = options.verbose;
+namespace {
+
+std::unique_ptr<Player> makePlayer(pw::World& world, const RunnerOptions& options) {
+    if (options.player == PlayerKind::Human) {
+        auto human = std::make_unique<HumanPlayer>(world, options.human);
+        human->verbose = options.verbose;
+        return human;
+    }
+    auto bot = std::make_unique<Bot>(world);
+    bot->verbose = options.verbose;
+    return bot;
 }
+
+}  // namespace
+
+BotRunner::BotRunner(pw::World& world, std::function<bool()> frame, RunnerOptions options)
+    : world_(world), frame_(std::move(frame)), options_(options), player_(makePlayer(world, options_)) {}
 
 BotRunner::~BotRunner() = default;
 
@@ -26,6 +39,9 @@ namespace {
 
 /// A screen's buttons have come in by then.
 constexpr float kShortestDwell = 0.6f;
+/// The longest the game may leave a player with nothing to throw and no
+/// screen to answer (a wheel breaking and the next growing in take a second).
+constexpr double kLongestWait = 10;
 
 }  // namespace
 
@@ -33,10 +49,11 @@ uint32_t BotRunner::seedFor(uint32_t base, int level, int attempt) {
     return base + uint32_t(level) * 1000u + uint32_t(attempt);
 }
 
-BotRunner::End BotRunner::attemptState() const {
+BotRunner::End BotRunner::attemptState(bool takeRevive) const {
     const GameManager* gm = GameManager::Instance.get();
-    // The revive offer: the bot declines it, which fails the attempt.
-    if (gm && gm->_GameScreens.Revive && gm->_GameScreens.Revive->activeSelf()) return End::Failed;
+    // The revive offer: declined, it fails the attempt.
+    if (gm && gm->_GameScreens.Revive && gm->_GameScreens.Revive->activeSelf())
+        return takeRevive ? End::Running : End::Failed;
     const Levelhandler* flow = Levelhandler::_Instance.get();
     if (!flow || !flow->gameOverHappened()) return End::Running;
     // A failed attempt sends the level back to its first wheel; a won one
@@ -52,7 +69,7 @@ void BotRunner::startAttempt(int level, int attempt, uint32_t seed) {
     pw::Random::seed(seed);
     if (options_.attemptStarting) options_.attemptStarting(level, attempt, seed);
     world_.loadSceneNow(kGamePlaySceneName);
-    bot_->sceneChanged();
+    player_->sceneChanged(seed);
 }
 
 void BotRunner::endAttempt(int level, int attempt, End end) {
@@ -60,28 +77,48 @@ void BotRunner::endAttempt(int level, int attempt, End end) {
     options_.attemptEnded(level, attempt, end == End::Cleared);
 }
 
-BotRunner::End BotRunner::runAttempt(long& framesLeft) {
-    long landings = bot_->stats().landings;
-    double lastProgress = world_.clock().time;
+BotRunner::Attempt BotRunner::runAttempt(long& framesLeft, bool takeRevive) {
+    Attempt out;
+    long landings = player_->stats().landings;
+    double lastProgress = world_.clock().time, lastChance = lastProgress;
+    // The revive offer's button is tapped where it is drawn, as on screen.
+    ScreenPlayer screens(world_, kShortestDwell);
     for (;;) {
-        if (framesLeft == 0) return End::Running;
-        bot_->beforeFrame();
+        if (framesLeft == 0) return out;
+        const GameManager* gm = GameManager::Instance.get();
+        const bool offered = takeRevive && gm && gm->_GameScreens.Revive && gm->_GameScreens.Revive->activeSelf();
+        out.revived = out.revived || offered;
+        if (!(takeRevive && screens.beforeFrame())) player_->beforeFrame();
         if (!frame_()) {
             closed_ = true;
-            return End::Running;
+            return out;
         }
         if (framesLeft > 0) --framesLeft;
-        bot_->afterFrame();
-        const End end = attemptState();
-        if (end != End::Running) return end;
-        if (bot_->stats().landings != landings) {
-            landings = bot_->stats().landings;
+        player_->afterFrame();
+        out.end = attemptState(takeRevive);
+        if (out.end != End::Running) return out;
+        if (offered || player_->stats().landings != landings) {
+            landings = player_->stats().landings;
             lastProgress = world_.clock().time;
+        }
+        // The game must keep giving the player something to do: a pin to
+        // throw, the power-up throwing, or a screen to answer.
+        const Levelhandler* flow = Levelhandler::_Instance.get();
+        if (offered || (flow && (flow->waitingPin() || flow->_hasPowerupEnabled)))
+            lastChance = world_.clock().time;
+        else if (world_.clock().time - lastChance > kLongestWait) {
+            pw::log::warn("bot: level {} wheel {} hung: nothing to throw for {} s", GameLevelState::currentLevel,
+                          GameLevelState::currentSubLevel, kLongestWait);
+            out.end = End::Failed;
+            out.hung = true;
+            return out;
         }
         if (world_.clock().time - lastProgress > options_.stallSeconds) {
             pw::log::warn("bot: level {} wheel {} stalled: no landing for {} s", GameLevelState::currentLevel,
                           GameLevelState::currentSubLevel, options_.stallSeconds);
-            return End::Failed;
+            out.end = End::Failed;
+            out.gaveUp = true;
+            return out;
         }
     }
 }
@@ -94,7 +131,7 @@ LevelResult BotRunner::playLevel(int level) {
     while (result.attempts < options_.maxAttempts && !closed_) {
         ++result.attempts;
         startAttempt(level, result.attempts, seedFor(options_.seed, level, result.attempts));
-        const End end = runAttempt(unlimited);
+        const End end = runAttempt(unlimited, false).end;
         endAttempt(level, result.attempts, end);
         if (end == End::Cleared) {
             result.cleared = true;
@@ -102,10 +139,33 @@ LevelResult BotRunner::playLevel(int level) {
         }
     }
     result.simulatedSeconds = world_.clock().time - start;
-    const Bot::Stats& stats = bot_->stats();
+    const Player::Stats& stats = player_->stats();
     pw::log::info("bot: level {}: {} throws, {} pins lost, {} risky throws so far; {:.1f} s played", level,
                   stats.throws, stats.failures, stats.riskyThrows, result.simulatedSeconds);
     return result;
+}
+
+LevelReport BotRunner::measureLevel(int level, int attempts) {
+    LevelReport report;
+    report.level = level;
+    const double start = world_.clock().time;
+    long unlimited = -1;
+    for (int a = 1; a <= attempts && !closed_; ++a) {
+        startAttempt(level, a, seedFor(options_.seed, level, a));
+        const long failuresBefore = player_->stats().failures, lostBefore = player_->stats().lostPins;
+        const Attempt attempt = runAttempt(unlimited, true);
+        endAttempt(level, a, attempt.end);
+        if (closed_) break;
+        ++report.attempts;
+        report.lostPins += player_->stats().lostPins - lostBefore;
+        if (attempt.gaveUp) ++report.gaveUp;
+        if (attempt.hung) ++report.hung;
+        if (attempt.end != End::Cleared) continue;
+        attempt.revived ? ++report.clearedRevived : ++report.cleared;
+        report.heartsLostInClears += player_->stats().failures - failuresBefore;
+    }
+    report.seconds = world_.clock().time - start;
+    return report;
 }
 
 namespace {
@@ -173,18 +233,18 @@ void BotRunner::playOn(long maxFrames, float pauseSeconds) {
         }
         if (gm && gm->id() != scene) {  // a new attempt, by the game's own reload or ours
             scene = gm->id();
-            bot_->sceneChanged();
+            player_->sceneChanged(seedFor(options_.seed, level, attempt));
             failedShown = false;
             lastProgress = world_.clock().time;
         }
         const bool onScreen = screens.beforeFrame();
-        if (!onScreen) bot_->beforeFrame();
+        if (!onScreen) player_->beforeFrame();
         if (!frame_()) {
             closed_ = true;
             break;
         }
         if (framesLeft > 0) --framesLeft;
-        bot_->afterFrame();
+        player_->afterFrame();
         if (screens.takeLevelCleared()) {
             endAttemptIfRunning(End::Cleared);
             std::printf("level %d cleared in %d attempts\n", GameLevelState::currentLevel, attempt);
@@ -195,8 +255,8 @@ void BotRunner::playOn(long maxFrames, float pauseSeconds) {
         const bool failed = gm && gm->_GameScreens.Levelfailed && gm->_GameScreens.Levelfailed->activeInHierarchy();
         if (failed && !failedShown) endAttemptIfRunning(End::Failed);
         failedShown = failed;
-        if (onScreen || bot_->stats().landings != landings) {
-            landings = bot_->stats().landings;
+        if (onScreen || player_->stats().landings != landings) {
+            landings = player_->stats().landings;
             lastProgress = world_.clock().time;
         } else if (world_.clock().time - lastProgress > options_.stallSeconds) {
             pw::log::warn("bot: level {} wheel {} stalled: no landing for {} s; playing it again",

@@ -59,7 +59,7 @@ struct PlayThrough {
     void frame() {
         if (GameManager::Instance && GameManager::Instance->id() != scene) {
             scene = GameManager::Instance->id();
-            bot->sceneChanged();
+            bot->sceneChanged(0);
         }
         if (botPlays) bot->beforeFrame();
         world().runFrame(1 / 60.f);

@@ -1,5 +1,6 @@
 #include "Curve.h"
 
+#include "game/core/LevelCheck.h"
 #include "game/core/Palette.h"
 #include "game/core/WheelTemplates.h"
 
@@ -221,6 +222,13 @@ LevelData designLevel(int n) {
     level.IsWheelStacked = f.stacked && !isRestLevel(n) && (n == 41 || dice.chance(30));
     for (int i = 0; i < count; ++i) level._WheelProprties.push_back(designWheel(n, i, count, f, dice));
     return level;
+}
+
+float targetClearRate(int n) {
+    const float along = std::clamp(float(n - 1) / float(kAuthoredLevelCount - 1), 0.f, 1.f);
+    const float base = 0.97f - 0.42f * std::pow(along, 0.85f);
+    if (n % 10 != 0) return base;
+    return base - 0.18f * std::min(1.f, float(n) / 50.f);
 }
 
 InfinteModeData designEndless() {

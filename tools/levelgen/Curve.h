@@ -9,3 +9,7 @@
 LevelData designLevel(int n);
 /// The endless stages.
 InfinteModeData designEndless();
+/// The share of attempts a player should clear level n (1 to 180) with
+/// its three hearts: a gentle start, a slow fall, and a harder level at
+/// every tenth. The human-like player's report is tuned against it.
+float targetClearRate(int n);

@@ -6,6 +6,8 @@
 #include "engine/platform/base/Log.h"
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
+#include "game/bot/DifficultyReport.h"
+#include "engine/platform/base/DataFile.h"
 #include "game/core/LevelCheck.h"
 #include "game/core/WheelTemplates.h"
 #include "game/scenes/Scenes.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <stdlib.h>
 
@@ -77,7 +80,7 @@ std::vector<float> botWaitingTimes(const std::string& levelsRoot) {
         long throws = 0;
         for (int n = 1; n <= kAuthoredLevelCount; ++n) {
             const LevelResult r = runner.playLevel(n);
-            const long thrown = runner.bot().stats().throws - throws;
+            const long thrown = runner.player().stats().throws - throws;
             throws += thrown;
             out.push_back(thrown > 0 ? float(r.simulatedSeconds / double(thrown)) : 0.f);
         }
@@ -89,11 +92,19 @@ std::vector<float> botWaitingTimes(const std::string& levelsRoot) {
 }  // namespace
 
 std::string linePlotSvg(const std::string& title, const std::vector<float>& values) {
-    const float top = std::max(1.f, *std::max_element(values.begin(), values.end()));
+    return linesPlotSvg(title, {PlotLine{values, "#0072b2", "", false}});
+}
+
+std::string linesPlotSvg(const std::string& title, const std::vector<PlotLine>& lines, float top) {
+    size_t n = 0;
+    for (const PlotLine& line : lines) {
+        n = std::max(n, line.values.size());
+        for (float v : line.values) top = std::max(top, v);
+    }
+    top = std::max(top, 1.f);
     const float step = niceStep(top);
     const float axisTop = std::ceil(top / step) * step;
     const float plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-    const size_t n = values.size();
     auto x = [&](size_t k) { return kLeft + plotW * (n > 1 ? float(k) / float(n - 1) : 0.f); };
     auto y = [&](float v) { return kTop + plotH * (1.f - v / axisTop); };
 
@@ -113,11 +124,25 @@ std::string linePlotSvg(const std::string& title, const std::vector<float>& valu
                            x(level - 1), kHeight - kBottom + 16, level);
     svg += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"end\" fill=\"#555\">level</text>\n", kWidth - kRight,
                        kHeight - 4);
-    std::string points;
-    for (size_t k = 0; k < n; ++k) points += fmt::format("{:.1f},{:.1f} ", x(k), y(values[k]));
-    svg += fmt::format("<polyline points=\"{}\" fill=\"none\" stroke=\"#0072b2\" stroke-width=\"1.5\"/>\n</svg>\n",
-                       points);
-    return svg;
+    // The legend, right-aligned along the top, when the lines are named.
+    float legendRight = float(kWidth - kRight);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->label.empty()) continue;
+        const float textWidth = 6.5f * float(it->label.size());
+        svg += fmt::format(
+            "<line x1=\"{:.1f}\" y1=\"16\" x2=\"{:.1f}\" y2=\"16\" stroke=\"{}\" stroke-width=\"2\"{}/>"
+            "<text x=\"{:.1f}\" y=\"20\" text-anchor=\"end\" fill=\"#333\">{}</text>\n",
+            legendRight - textWidth - 26, legendRight - textWidth - 6, it->colour,
+            it->dashed ? " stroke-dasharray=\"5,3\"" : "", legendRight, it->label);
+        legendRight -= textWidth + 40;
+    }
+    for (const PlotLine& line : lines) {
+        std::string points;
+        for (size_t k = 0; k < line.values.size(); ++k) points += fmt::format("{:.1f},{:.1f} ", x(k), y(line.values[k]));
+        svg += fmt::format("<polyline points=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"1.5\"{}/>\n", points,
+                           line.colour, line.dashed ? " stroke-dasharray=\"5,3\"" : "");
+    }
+    return svg + "</svg>\n";
 }
 
 bool writeCurvePlots(const std::string& folder, const std::string& assetsRoot) {
@@ -163,6 +188,57 @@ bool writeCurvePlots(const std::string& folder, const std::string& assetsRoot) {
             std::cerr << "levelgen: cannot write " << path << "\n";
             return false;
         }
+    }
+    return true;
+}
+
+bool writeClearRatePlot(const std::string& path, const std::string& reportPath) {
+    std::string problem;
+    const std::optional<std::string> text = pw::readDataFile(reportPath, &problem);
+    std::optional<std::vector<LevelReport>> reports;
+    if (text) reports = parseReport(*text, problem);
+    if (!reports) {
+        std::cerr << "levelgen: " << reportPath << ": " << problem << "\n";
+        return false;
+    }
+    PlotLine measured{{}, "#0072b2", "human-like player", false}, target{{}, "#d55e00", "target", true};
+    for (int n = 1; n <= kAuthoredLevelCount; ++n) {
+        target.values.push_back(100.f * targetClearRate(n));
+        float rate = 0;
+        for (const LevelReport& r : *reports)
+            if (r.level == n) rate = 100.f * r.clearRate();
+        measured.values.push_back(rate);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << linesPlotSvg("Levels cleared with three hearts (% of attempts)", {target, measured}, 100.f);
+    if (!out.flush()) {
+        std::cerr << "levelgen: cannot write " << path << "\n";
+        return false;
+    }
+    // The table for docs/levels.md, a row per range of levels.
+    std::cout << "| Levels | Cleared | Target | Furthest off | Hearts lost per clear | Cleared only with the revive |\n"
+                 "|---|---|---|---|---|---|\n";
+    for (int from = 1; from <= kAuthoredLevelCount; from += from <= 80 ? 10 : 20) {
+        const int to = std::min(kAuthoredLevelCount, from + (from <= 80 ? 9 : 19));
+        int attempts = 0, cleared = 0, revived = 0, clears = 0;
+        long hearts = 0;
+        float targetSum = 0, furthest = 0;
+        for (const LevelReport& r : *reports) {
+            if (r.level < from || r.level > to) continue;
+            attempts += r.attempts;
+            cleared += r.cleared;
+            revived += r.clearedRevived;
+            clears += r.cleared + r.clearedRevived;
+            hearts += r.heartsLostInClears;
+            targetSum += targetClearRate(r.level);
+            const float off = r.clearRate() - targetClearRate(r.level);
+            if (std::abs(off) > std::abs(furthest)) furthest = off;
+        }
+        if (attempts == 0) continue;
+        std::cout << fmt::format("| {}–{} | {:.0f} % | {:.0f} % | {:+.0f} | {:.2f} | {:.1f} % |\n", from, to,
+                                 100.f * float(cleared) / float(attempts), 100.f * targetSum / float(to - from + 1),
+                                 100.f * furthest, clears ? float(hearts) / float(clears) : 0.f,
+                                 100.f * float(revived) / float(attempts));
     }
     return true;
 }

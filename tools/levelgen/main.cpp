@@ -1,7 +1,10 @@
 // levelgen: writes the 180 authored levels and the endless definition into
 // <assets>/levels/, the same files every run, and checks them; with --plots,
-// also draws the curve for docs/levels.md.
-//   levelgen [assets-folder] [--plots DOCS_FOLDER]      (default: assets)
+// also draws the curve for docs/levels.md; with --report, draws the human-
+// like player's difficulty report (pinwheel --autoplay=human --report, see
+// scripts/difficulty-report) beside the target curve into SVG, and prints
+// its table.
+//   levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]   (default: assets)
 
 #include "Curve.h"
 #include "Plots.h"
@@ -28,13 +31,17 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root = "assets", plots;
+    std::string root = "assets", plots, report, reportPlot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plots" && i + 1 < argc) plots = argv[++i];
+        else if (arg == "--report" && i + 2 < argc) {
+            report = argv[++i];
+            reportPlot = argv[++i];
+        }
         else if (arg.rfind("--", 0) != 0) root = arg;
         else {
-            std::cerr << "usage: levelgen [assets-folder] [--plots DOCS_FOLDER]\n";
+            std::cerr << "usage: levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]\n";
             return 2;
         }
     }
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
     if (!problems.empty()) return 1;
     // The plots come after the files: the bot plays what was just written.
     if (!plots.empty() && !writeCurvePlots(plots, root)) return 1;
+    if (!report.empty() && !writeClearRatePlot(reportPlot, report)) return 1;
     std::cout << "levelgen: wrote " << kAuthoredLevelCount << " levels and the endless definition to " << root
               << "/levels\n";
     return 0;

@@ -139,6 +139,14 @@ const Option kOptions[] = {
      [](Settings& s, const std::string& v) { s.ads = parseAds(v); }},
     {"fps", nullptr, "off", "show the frame time and rate in the top left corner",
      [](Settings& s, const std::string& v) { s.fps = parseBool(v); }},
+    {"human-reaction-ms", "MS", "250", "median reaction time of the human-like player (--autoplay=human)",
+     [](Settings& s, const std::string& v) { s.humanReactionMs = int(parseWhole(v, 50, 2000)); }},
+    {"human-reaction-spread-ms", "MS", "40", "spread of its reaction times (about one standard deviation)",
+     [](Settings& s, const std::string& v) { s.humanReactionSpreadMs = int(parseWhole(v, 0, 1000)); }},
+    {"human-timing-error-ms", "MS", "30", "standard deviation of its taps around the moment it aims at",
+     [](Settings& s, const std::string& v) { s.humanTimingErrorMs = int(parseWhole(v, 0, 1000)); }},
+    {"human-hurry-percent", "PERCENT", "15", "how often it takes the first opening instead of a sure one",
+     [](Settings& s, const std::string& v) { s.humanHurryPercent = int(parseWhole(v, 0, 100)); }},
     {"help", nullptr, "", "print this help and exit",
      [](Settings& s, const std::string& v) { s.help = parseBool(v); }, Flag},
     {"version", nullptr, "", "print the version and exit",
@@ -205,10 +213,11 @@ CommandLine parseCommandLine(const SettingsSources& src) {
             if (!extra) throw SettingsError(fmt::format("unknown flag --{} (see --help)", name));
         }
         const bool takesValue = option ? option->valueName != nullptr : !extra->valueName.empty();
+        const bool optional = extra && extra->valueOptional;
         std::string value;
         if (inlineValue) {
             value = *inlineValue;
-        } else if (takesValue) {
+        } else if (takesValue && !optional) {
             if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
                 throw SettingsError(fmt::format("--{} needs a value ({})", name,
                                                 option ? option->valueName : extra->valueName));
@@ -371,7 +380,8 @@ std::string settingsHelp(const std::vector<ExtraFlag>& extraFlags) {
     if (!extraFlags.empty()) {
         out << "\nModes:\n";
         for (const ExtraFlag& e : extraFlags) {
-            std::string flag = fmt::format("--{}{}{}", e.name, e.valueName.empty() ? "" : " ", e.valueName);
+            std::string flag = e.valueOptional ? fmt::format("--{}[={}]", e.name, e.valueName)
+                                               : fmt::format("--{}{}{}", e.name, e.valueName.empty() ? "" : " ", e.valueName);
             out << fmt::format("  {:<26} {}\n", flag, e.help);
         }
     }
@@ -424,7 +434,9 @@ std::string settingsManual(const std::vector<ExtraFlag>& extraFlags, const std::
     }
     if (!extraFlags.empty()) {
         out << ".SH MODES\n";
-        for (const ExtraFlag& e : extraFlags) out << manualEntry(e.name, e.valueName, e.help);
+        for (const ExtraFlag& e : extraFlags)
+            out << (e.valueOptional ? manualEntry(e.name + "[=" + e.valueName + "]", "", e.help)
+                                    : manualEntry(e.name, e.valueName, e.help));
     }
     out << ".SH EXIT STATUS\n"
            "0 the run finished; 1 something failed while running; 2 a bad flag, value, settings file,\n"

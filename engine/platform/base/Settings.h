@@ -47,6 +47,12 @@ struct Settings {
     bool mute = false;
     SimulatedAds ads = SimulatedAds::Watch;
     bool fps = false;  // the frame-time overlay
+    // The human-like player of --autoplay=human: its median reaction time
+    // and their spread, its timing error, and how often it hurries.
+    int humanReactionMs = 250;
+    int humanReactionSpreadMs = 40;
+    int humanTimingErrorMs = 30;
+    int humanHurryPercent = 15;
     bool help = false;
     bool version = false;
     std::string manPage;     // write the manual page here and exit
@@ -63,6 +69,9 @@ struct ExtraFlag {
     std::string name;       // without the leading "--"
     std::string valueName;  // "" for a flag without a value, else e.g. "N"
     std::string help;
+    /// The value may be left out (--autoplay) or given after "=" only
+    /// (--autoplay=human); `valueName` names it for the help.
+    bool valueOptional = false;
 };
 
 /// A bad flag, value or settings file; the message says which and why.
