@@ -77,3 +77,12 @@ std::optional<std::vector<LevelReport>> parseReport(const std::string& text, std
     }
     return out;
 }
+
+std::optional<std::vector<LevelReport>> readReport(const std::string& path, std::string& problem) {
+    const std::optional<std::string> text = pw::readDataFile(path, &problem);
+    if (!text) {
+        problem = "it " + problem;
+        return std::nullopt;
+    }
+    return parseReport(*text, problem);
+}

@@ -31,3 +31,6 @@ bool writeReport(const std::vector<LevelReport>& reports, const std::string& pat
 /// Reads a report's text; nothing, with `problem` saying which line is wrong
 /// and how, when it is not one.
 std::optional<std::vector<LevelReport>> parseReport(const std::string& text, std::string& problem);
+/// Reads the report file at `path`; nothing, with `problem` set, when it
+/// cannot be read or is not a report.
+std::optional<std::vector<LevelReport>> readReport(const std::string& path, std::string& problem);

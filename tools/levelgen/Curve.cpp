@@ -1,5 +1,7 @@
 #include "Curve.h"
 
+#include "LevelTrims.h"
+
 #include "game/core/LevelCheck.h"
 #include "game/core/Palette.h"
 #include "game/core/WheelTemplates.h"
@@ -64,17 +66,20 @@ Features featuresAt(int n) {
     return f;
 }
 
-bool isRestLevel(int n) {
+/// The level that ends each stretch of ten: a test of what the stretch taught.
+bool isHardLevel(int n) {
     return n % 10 == 0;
 }
 
 /// How hard a level is, 0 to 1: a slow climb over the whole game, a ramp
-/// inside each stretch of ten, and a drop at the rest level that ends it.
+/// inside each stretch of ten, a step up at the hard level that ends it,
+/// and the level's own trim, measured with the human-like player
+/// (LevelTrims.h).
 float intensityAt(int n) {
     const float climb = std::min(1.f, float(n - 1) / 150.f);
     const int pos = (n - 1) % 10;
-    if (isRestLevel(n)) return 0.45f * climb;
-    return std::min(1.f, 0.85f * climb + 0.15f * float(pos) / 8.f);
+    const float planned = isHardLevel(n) ? 0.85f * climb + 0.3f : 0.85f * climb + 0.15f * float(pos) / 8.f;
+    return std::clamp(planned + levelTrim(n), 0.f, 1.f);
 }
 
 /// The fastest base speed that stays fair on a wheel of `parts` parts.
@@ -113,7 +118,6 @@ OuterObstacle ring(Dice& dice, float intensity, int maxCount) {
 }
 
 WheelProprties designWheel(int n, int index, int count, const Features& f, Dice& dice) {
-    const bool rest = isRestLevel(n);
     // The last wheel of a level is its hardest, the first its easiest.
     const float step = count > 1 ? float(index) / float(count - 1) : 0.5f;
     const float intensity = std::clamp(intensityAt(n) * (0.8f + 0.3f * step), 0.f, 1.f);
@@ -130,15 +134,15 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
         character = Removing;  // the first removing wheel
     else if ((n == 33 || n == 61 || n == 71) && index == count - 1)
         character = Ordinary;
-    else if (f.coloured && roll < (rest ? 15 : 30))
+    else if (f.coloured && roll < 30)
         character = Coloured;
     else if (f.hitCount && roll < 45)
         character = HitCount;
     else if (f.removing && roll < 60)
         character = Removing;
 
-    // Size: bigger wheels as the game goes on; rest levels keep them small.
-    int largest = rest ? std::min(f.largestKind, 2) : f.largestKind;
+    // Size: bigger wheels as the game goes on.
+    const int largest = f.largestKind;
     int kind = dice.between(std::max(1, largest - 2), largest);
     if (character == Coloured) kind = std::min(kind, 3);
     if (character == HitCount) kind = dice.between(1, 2);
@@ -153,8 +157,8 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
     const bool ringRoll = dice.chance(n <= 80 ? 10 + int(25 * intensity) : 25 + int(25 * intensity));
     const bool outerRoll = dice.chance(30);
     const bool inner =
-        n == 61 ? last : (n == 71 && last) || (f.innerRing && !rest && character != HitCount && ringRoll);
-    const bool outer = n == 71 ? last : f.outerRing && !rest && inner && outerRoll;
+        n == 61 ? last : (n == 71 && last) || (f.innerRing && character != HitCount && ringRoll);
+    const bool outer = n == 71 ? last : f.outerRing && inner && outerRoll;
     if (inner) {
         const OuterObstacle r = ring(dice, intensity, 3);
         static_cast<ObstacleRing&>(w._InnerObstacles) = r;
@@ -171,10 +175,10 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
     if (n <= 3) w.WheelSpeed = float(10 + 5 * (n - 1) + 5 * index);
 
     // Reversals and slow-downs: periods long enough to time a throw between them.
-    if (f.reversals && dice.chance(rest ? 25 : 40 + int(40 * intensity)))
+    if (f.reversals && dice.chance(40 + int(40 * intensity)))
         w.RepeatingtimeToChangeDirection =
             float(std::max(25, 55 - int(30 * intensity) + dice.between(-5, 5))) / 10.f;
-    if (f.slowDowns && dice.chance(rest ? 20 : 35 + int(30 * intensity))) {
+    if (f.slowDowns && dice.chance(35 + int(30 * intensity))) {
         const int lo = std::max(3, 7 - int(4 * intensity));
         w.StayIdleRangeTime = range(lo, lo + 2);
     }
@@ -193,7 +197,7 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
     // few around obstacles.
     if (n == 33 && last) {
         w.PrePinsCount = 1;  // the first pre-placed pin
-    } else if (f.prePins && (character == Ordinary || character == Removing) && !rest && dice.chance(55)) {
+    } else if (f.prePins && (character == Ordinary || character == Removing) && dice.chance(55)) {
         int most = 1 + int(std::lround(intensity * parts * 0.35f));
         if (inner) most = std::min(most, 2);
         most = std::min(most, partsFreeOfPickups(parts) - 1);
@@ -205,7 +209,6 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
 
 int wheelCount(int n, Dice& dice) {
     if (n <= 3) return 1;
-    if (isRestLevel(n)) return 2;
     if (n <= 12) return 2;
     if (n <= 40) return 3;
     if (n <= 100) return dice.between(3, 4);
@@ -219,7 +222,7 @@ LevelData designLevel(int n) {
     const Features f = featuresAt(n);
     LevelData level;
     const int count = wheelCount(n, dice);
-    level.IsWheelStacked = f.stacked && !isRestLevel(n) && (n == 41 || dice.chance(30));
+    level.IsWheelStacked = f.stacked && (n == 41 || dice.chance(30));
     for (int i = 0; i < count; ++i) level._WheelProprties.push_back(designWheel(n, i, count, f, dice));
     return level;
 }

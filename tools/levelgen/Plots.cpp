@@ -7,7 +7,6 @@
 #include "game/bot/Bot.h"
 #include "game/bot/BotRunner.h"
 #include "game/bot/DifficultyReport.h"
-#include "engine/platform/base/DataFile.h"
 #include "game/core/LevelCheck.h"
 #include "game/core/WheelTemplates.h"
 #include "game/scenes/Scenes.h"
@@ -194,9 +193,7 @@ bool writeCurvePlots(const std::string& folder, const std::string& assetsRoot) {
 
 bool writeClearRatePlot(const std::string& path, const std::string& reportPath) {
     std::string problem;
-    const std::optional<std::string> text = pw::readDataFile(reportPath, &problem);
-    std::optional<std::vector<LevelReport>> reports;
-    if (text) reports = parseReport(*text, problem);
+    const std::optional<std::vector<LevelReport>> reports = readReport(reportPath, problem);
     if (!reports) {
         std::cerr << "levelgen: " << reportPath << ": " << problem << "\n";
         return false;

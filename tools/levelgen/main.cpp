@@ -4,11 +4,16 @@
 // like player's difficulty report (pinwheel --autoplay=human --report, see
 // scripts/difficulty-report) beside the target curve into SVG, and prints
 // its table.
+// With --tune, writes the level trims one round on from a report into
+// LevelTrims.inc (LevelTrims.h) instead, and nothing else.
 //   levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]   (default: assets)
+//   levelgen --tune REPORT TRIMS_FILE
 
 #include "Curve.h"
+#include "LevelTrims.h"
 #include "Plots.h"
 
+#include "game/bot/DifficultyReport.h"
 #include "game/core/DefinitionFiles.h"
 #include "game/core/LevelCheck.h"
 
@@ -31,19 +36,32 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root = "assets", plots, report, reportPlot;
+    std::string root = "assets", plots, report, reportPlot, tuneFrom, trimsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plots" && i + 1 < argc) plots = argv[++i];
-        else if (arg == "--report" && i + 2 < argc) {
+        else if (arg == "--tune" && i + 2 < argc) {
+            tuneFrom = argv[++i];
+            trimsFile = argv[++i];
+        } else if (arg == "--report" && i + 2 < argc) {
             report = argv[++i];
             reportPlot = argv[++i];
         }
         else if (arg.rfind("--", 0) != 0) root = arg;
         else {
-            std::cerr << "usage: levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]\n";
+            std::cerr << "usage: levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]\n"
+                         "       levelgen --tune REPORT TRIMS_FILE\n";
             return 2;
         }
+    }
+    if (!tuneFrom.empty()) {
+        std::string problem;
+        const auto reports = readReport(tuneFrom, problem);
+        if (!reports) {
+            std::cerr << "levelgen: " << tuneFrom << ": " << problem << "\n";
+            return 1;
+        }
+        return writeFile(trimsFile, tunedTrimsText(*reports)) ? 0 : 1;
     }
 
     std::error_code ec;

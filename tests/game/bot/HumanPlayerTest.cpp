@@ -85,7 +85,7 @@ void expectNothingHung(const std::vector<LevelReport>& reports) {
 }
 
 TEST(HumanPlays, AnEarlyLevelFarMoreOftenThanALateOne) {
-    const std::vector<LevelReport> r = measure({3, 159}, 10);
+    const std::vector<LevelReport> r = measure({3, 180}, 10);
     ASSERT_EQ(r.size(), 2u);
     ASSERT_EQ(r[0].attempts, 10);
     ASSERT_EQ(r[1].attempts, 10);
