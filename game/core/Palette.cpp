@@ -11,12 +11,12 @@ const std::array<PaletteColour, 4> kLevel{{
     {"yellow", {0.98f, 0.80f, 0.20f, 1}, MarkShape::Star},
 }};
 
-// Okabe and Ito's colours, the green and the purple darkened to stand apart
-// from the blue background.
+// Okabe and Ito's colours as they are: on the dark gradient each keeps a
+// contrast of 3 or more.
 const std::array<PaletteColour, 4> kEndless{{
     {"orange", {0.90f, 0.62f, 0.00f, 1}, MarkShape::Cross},
-    {"bluish green", {0.00f, 0.46f, 0.33f, 1}, MarkShape::Square},
-    {"reddish purple", {0.62f, 0.26f, 0.50f, 1}, MarkShape::Heart},
+    {"bluish green", {0.00f, 0.62f, 0.45f, 1}, MarkShape::Square},
+    {"reddish purple", {0.80f, 0.47f, 0.65f, 1}, MarkShape::Heart},
     {"yellow", {0.94f, 0.89f, 0.26f, 1}, MarkShape::Star},
 }};
 
