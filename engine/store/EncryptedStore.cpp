@@ -1,6 +1,7 @@
 #include "engine/store/EncryptedStore.h"
 
 #include "engine/platform/base/Log.h"
+#include "engine/store/SaveNotices.h"
 #include "engine/store/Sqlite.h"
 
 #include <fcntl.h>
@@ -21,6 +22,10 @@
 namespace pw {
 
 namespace {
+
+// What the player is told of a missing or wrong key file (the log says which).
+constexpr const char* kLostKeyNotice =
+    "Some progress is locked: its key\nfile is missing or wrong. It was\nkept, and the rest goes on.";
 
 constexpr size_t kKeySize = 32;
 using Key = std::array<unsigned char, kKeySize>;
@@ -218,6 +223,7 @@ struct EncryptedStore::Impl : sqlite::Database::Writer {
         KeyFile state = readKey(keyFilePath, master, &problem);
         if (state == KeyFile::Missing) {
             if (int rows = sealedRows(); rows > 0) {
+                addSaveNotice(kLostKeyNotice);
                 log::error(
                     "The key file {} is missing, but {} holds {} values sealed with it. They are kept as they "
                     "are (put the key file back to have them again); until then the game goes on from the "
@@ -252,6 +258,7 @@ struct EncryptedStore::Impl : sqlite::Database::Writer {
         if (marker == Fetch::Opened) return;
         if (marker == Fetch::Unreadable || sealedRows() > 0) {
             hasKey = false;
+            addSaveNotice(kLostKeyNotice);
             log::warn(
                 "The key file {} is not the key the values in {} were sealed with. They are kept as they are "
                 "(put the right key file back to have them again); until then the game goes on from the "

@@ -1,6 +1,7 @@
 #include "engine/store/Sqlite.h"
 
 #include "engine/platform/base/Log.h"
+#include "engine/store/SaveNotices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -303,16 +304,19 @@ Db replaceDamaged(const std::string& path, Attempt damaged) {
     std::error_code ec;
     if (salvaged) std::filesystem::rename(salvage, path, ec);
     syncFolderOf(path);
-    if (salvaged && !ec)
+    if (salvaged && !ec) {
+        addSaveNotice("Your saved game was damaged.\nAll that could be read was kept.");
         log::warn(
             "Your saved game was damaged. Everything that could still be read was kept ({}); the damaged "
             "file is kept as {}. (file {}: {})",
             rescueSummary(tables), target, path, damaged.reason);
-    else
+    } else {
+        addSaveNotice("Your saved game was damaged\nand could not be read, so a\nnew game was started.");
         log::warn(
             "Your saved game was damaged and nothing in it could be read, so a new one was started; the "
             "damaged file is kept as {}. (file {}: {})",
             target, path, damaged.reason);
+    }
     Attempt fresh = tryOpen(path);
     if (fresh.outcome == Outcome::Ok) return std::move(fresh.db);
     log::error("cannot open the saved game {} ({}); nothing is saved this run", path, fresh.reason);

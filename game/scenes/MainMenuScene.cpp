@@ -162,6 +162,9 @@ void buildMainMenuScene(World& world) {
         buildNoticeScreen(world, canvas, "ComingSoon", "SOON", "Coming in the next version.", "UI/Icons/Star");
     handler.ComingSoonScreen = soon.screen;
     handler.ComingSoonTitle = soon.title;
+    const NoticeParts save = buildNoticeScreen(world, canvas, "SaveNotice", "YOUR SAVE", "", "UI/Icons/Settings");
+    handler.SaveNoticeScreen = save.screen;
+    handler.SaveNoticeText = save.message;
 
     menu.setActive(true);
 }

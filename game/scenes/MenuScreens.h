@@ -17,6 +17,7 @@ pw::GameObject& buildSettingsScreen(pw::World& world, pw::GameObject& parent);
 struct NoticeParts {
     pw::GameObject* screen = nullptr;
     pw::ui::Text* title = nullptr;
+    pw::ui::Text* message = nullptr;
 };
 /// A notice with a title, a line of text and "Close" (NoticeScreen).
 NoticeParts buildNoticeScreen(pw::World& world, pw::GameObject& parent, const std::string& name,

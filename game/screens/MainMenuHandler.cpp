@@ -2,6 +2,7 @@
 
 #include "engine/net/Reachability.h"
 #include "engine/platform/base/Input.h"
+#include "engine/store/SaveNotices.h"
 #include "engine/time/Random.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/DataManager.h"
@@ -18,6 +19,7 @@
 #include "game/core/Names.h"
 
 #include <string>
+#include <vector>
 
 using pw::GameObject;
 using pw::World;
@@ -43,6 +45,12 @@ void switchTo(const pw::Handle<GameObject>& screen) {
 
 void MainMenuHandler::start() {
     Prefs::OnInitialize();
+    const std::vector<std::string> notices = pw::takeSaveNotices();
+    if (notices.empty()) return;
+    std::string text;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n") + notice;
+    if (pw::ui::Text* t = SaveNoticeText.get()) t->setText(text);
+    switchTo(SaveNoticeScreen);
 }
 
 void MainMenuHandler::onEnable() {

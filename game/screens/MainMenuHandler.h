@@ -7,7 +7,8 @@
 // asks for the exit prompt.
 //
 // Screens not in this version yet (a scene not registered) open a notice
-// that says so, so no button leads nowhere.
+// that says so, so no button leads nowhere. A damaged save or a lost key
+// found at start is told once, in a notice over the first menu shown.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -25,6 +26,10 @@ class MainMenuHandler : public pw::Behaviour<MainMenuHandler>, public pw::ui::Bu
     /// The notice of a screen still to come, with its title text.
     ObjectRef ComingSoonScreen;
     pw::Handle<pw::ui::Text> ComingSoonTitle;
+    /// Tells the player, once, what the saved game's stores repaired or
+    /// could not read at start (engine/store/SaveNotices.h).
+    ObjectRef SaveNoticeScreen;
+    pw::Handle<pw::ui::Text> SaveNoticeText;
 
     /// Coins the video button gives.
     static constexpr int kVideoCoins = 50;

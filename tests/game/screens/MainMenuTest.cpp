@@ -15,7 +15,11 @@
 #include "support/InProcessApp.h"
 #include "support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -154,6 +158,42 @@ TEST(MainMenu, ColourShapesStartOffAndStayAsSwitchedInTheNextRun) {
             EXPECT_FALSE(settings.ColourShapesOff->activeSelf());
         }
     }
+}
+
+// A save found damaged at start is told once, over the first menu; the
+// repaired save starts the next run quietly.
+TEST(MainMenu, ADamagedSaveIsToldOnceAndNotOnTheNextStart) {
+    pwtest::TempFolder folder;
+    const std::string data = folder.file("data");
+    auto notice = [] { return MainMenuManager::Instance->_PoPUpScreens.MainMenu->getComponent<MainMenuHandler>()->SaveNoticeScreen; };
+    {
+        Menu m(data);
+        m.frames(2);
+        EXPECT_FALSE(notice()->activeSelf()) << "a sound save says nothing";
+    }
+    {
+        const std::string save = data + "/pinwheel.db";
+        std::filesystem::remove(save + "-wal");
+        std::filesystem::remove(save + "-shm");
+        std::fstream file(save, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file);
+        file.write(std::string(100, 'x').data(), 100);
+    }
+    {
+        Menu m(data);
+        m.frames(2);
+        ASSERT_TRUE(notice()->activeSelf());
+        EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+        EXPECT_THAT(m.handler().SaveNoticeText->text, ::testing::HasSubstr("saved game was damaged"));
+        ASSERT_TRUE(m.press("Close"));
+        m.frames(30);
+        EXPECT_FALSE(notice()->activeSelf());
+        EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf()) << "OK leads back to the menu";
+    }
+    Menu m(data);
+    m.frames(2);
+    EXPECT_FALSE(notice()->activeSelf()) << "the repaired save is not told of again";
+    EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
 }
 
 TEST(FpsDisplay, ShowsTheSmoothedFrameTimeAndRate) {
