@@ -59,8 +59,12 @@ bool PaintRewardhandler::Getrandompart(int id) {
         border.setLocalScale(glm::vec3(1));
         border.setLocalEulerAngles(glm::vec3(0));
     }
-    SavedState::set(Keys::PaintingPart(id, p), 1);
-    if (Unlockedparts.size() > kParts - 2) SavedState::set(Keys::Frame(id), 1);
+    {
+        // The part won and the painting it completes are saved together or not at all.
+        SavedState::Together together;
+        SavedState::set(Keys::PaintingPart(id, p), 1);
+        if (Unlockedparts.size() > kParts - 2) SavedState::set(Keys::Frame(id), 1);
+    }
     painting_ = id;
     wonPart_ = p;
     return true;

@@ -65,9 +65,13 @@ void LevelfailedHandler::HomeEvent() {
 }
 
 void LevelfailedHandler::SkipLevelEvent() {
-    LevelProgress::AdvanceProgress();
+    {
+        // The level passed over and its skip offer are saved together or not at all.
+        SavedState::Together together;
+        LevelProgress::AdvanceProgress();
+        SavedState::set(Keys::SkipLevel(GameLevelState::currentLevel), 0);
+    }
     reloadActiveScene(World::current());
-    SavedState::set(Keys::SkipLevel(GameLevelState::currentLevel), 0);
 }
 
 void LevelfailedHandler::SkipEvent() {

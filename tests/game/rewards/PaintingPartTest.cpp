@@ -10,7 +10,10 @@
 #include "game/meta/PaintRewardhandler.h"
 #include "game/scenes/RewardTemplates.h"
 
+#include "engine/store/Sqlite.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -39,6 +42,21 @@ struct PaintingScene {
         return *item.getComponent<PaintRewardhandler>();
     }
 };
+
+/// The plain value of `key` as the file holds it, read by another connection.
+int inFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
 
 std::shared_ptr<pw::Texture> shown(const PaintRewardhandler& reward, int part) {
     return reward.partsHolder->transform().child(part - 1)->gameObject().getComponent<pw::SpriteRenderer>()->texture;
@@ -120,4 +138,18 @@ TEST(PaintingPart, APaintingWithAllItsPartsButNotMarkedCompleteIsMarkedAndSkippe
     EXPECT_EQ(SavedState::get(Keys::Frame(1)), 1);
     EXPECT_EQ(reward.painting(), 2);
     EXPECT_EQ(PaintingScene::wonParts(2), 1);
+}
+
+TEST(PaintingPart, TheNinthPartAndThePaintingsMarkAreSavedInOneCommit) {
+    PaintingScene scene;
+    PaintingScene::win(1, {1, 2, 3, 4, 5, 7, 8, 9});
+    const std::string path = scene.folder.file("prefs.db");
+    const std::string part = Keys::PaintingPart(1, 6).name, mark = Keys::Frame(1).name;
+    std::vector<std::pair<int, int>> commits;  // (part, mark) in the file at each commit
+    pw::sqlite::Database::setCommitHook(
+        [&](const std::string&) { commits.emplace_back(inFile(path, part), inFile(path, mark)); });
+    scene.reward();
+    pw::sqlite::Database::setCommitHook({});
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0], std::make_pair(1, 1));
 }

@@ -3,6 +3,7 @@
 // and home.
 #include "game/play/PlayFixture.h"
 
+#include "engine/store/Sqlite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -12,6 +13,7 @@
 #include "game/screens/ReviveHandler.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace playtest;
 
@@ -163,10 +165,19 @@ TEST(AfterFailure, SkipLevelGoesOnForFreeUpToTheLastLevel) {
         SavedState::set(Keys::SkipLevel(GameLevelState::currentLevel), 1);
         const int level = GameLevelState::currentLevel;
         t.failThreeTimes();
+        // What the saved game holds at each commit: the skip is saved in one.
+        std::vector<std::array<int, 3>> commits;
+        pw::sqlite::Database::setCommitHook([&](const std::string&) {
+            commits.push_back({Prefs::unlockedLevel(), Prefs::playedLevel(), SavedState::get(Keys::SkipLevel(level))});
+        });
         ASSERT_TRUE(press(t.play.world, "SkipLevel"));
         t.play.seconds(0.3f);
-        EXPECT_EQ(Prefs::unlockedLevel(), std::min(unlocked + 1, GameLevelState::TOTALLEVELS));
-        EXPECT_EQ(Prefs::playedLevel(), 8);
-        EXPECT_EQ(SavedState::get(Keys::SkipLevel(level)), 0);
+        pw::sqlite::Database::setCommitHook({});
+        const std::array<int, 3> skipped = {std::min(unlocked + 1, GameLevelState::TOTALLEVELS), 8, 0};
+        ASSERT_FALSE(commits.empty());
+        EXPECT_EQ(commits.front(), skipped);
+        EXPECT_EQ(Prefs::unlockedLevel(), skipped[0]);
+        EXPECT_EQ(Prefs::playedLevel(), skipped[1]);
+        EXPECT_EQ(SavedState::get(Keys::SkipLevel(level)), skipped[2]);
     }
 }
