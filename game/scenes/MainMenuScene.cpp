@@ -164,6 +164,9 @@ void buildMainMenuScene(World& world) {
     handler.ComingSoonTitle = soon.title;
     const NoticeParts save = buildNoticeScreen(world, canvas, "SaveNotice", "YOUR SAVE", "", "UI/Icons/Settings");
     handler.SaveNoticeScreen = save.screen;
+    // A few lines of plain words: smaller, and clear of the title.
+    save.message->fontSize = kFineSize;
+    save.message->gameObject().getComponent<ui::RectTransform>()->setAnchoredPosition({0, -312});
     handler.SaveNoticeText = save.message;
 
     menu.setActive(true);
