@@ -148,12 +148,14 @@ GameObject& scorePopupTemplate(World& world) {
 /// An icon with its number beside it, top right.
 ui::Text& counter(World& world, GameObject& canvas, const std::string& name, const std::string& icon,
                   const std::string& iconName, float y, float delay) {
+    // The number's rect starts right of the icon, so five digits never run
+    // over it.
     GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {-107, y}, {160, 60});
     image(panel, "UI/PanelDark", {1, 1, 1, 0.8f}).preserveAspect = false;
-    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {30, 0}, {46, 46}), icon);
+    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {26, 0}, {40, 40}), icon);
     ui::Text& value = text(ui::createElement(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
-                                   {1, 0.5f}, {-62, 0}, {110, 52}),
-                           "0", 32, glm::vec4(1), ui::TextAnchor::MiddleRight);
+                                   {1, 0.5f}, {-58, 0}, {100, 52}),
+                           "0", 30, glm::vec4(1), ui::TextAnchor::MiddleRight);
     value.bold = true;
     slideIn(panel, {-107, y + 160}, delay);
     return value;
