@@ -39,4 +39,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl-mesa0 | libegl-vendor, libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
+# Packing installs what was built (the program, its assets and manual page)
+# without building every test and benchmark first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
