@@ -62,7 +62,12 @@ BotRunner::End BotRunner::attemptState(bool takeRevive) const {
 }
 
 void BotRunner::startAttempt(int level, int attempt, uint32_t seed) {
-    if (level > 0) Prefs::setUnlockedLevel(level);
+    // The level dots show the played-level counter: the level asked for,
+    // not wherever the save had got to.
+    if (level > 0) {
+        Prefs::setUnlockedLevel(level);
+        Prefs::setPlayedLevel(level);
+    }
     // A fresh attempt: no pins counted from the last one (a declined revive
     // leaves them counted).
     GameLevelState::pinSubCount = 0;

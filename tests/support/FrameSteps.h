@@ -1,6 +1,8 @@
 #pragma once
 // Frames of a headless scene at the fixed 1/60 s, for fixtures that own a
-// `world`: derive as `struct Scene : pwtest::FrameSteps<Scene>`.
+// `world`: derive as `struct Scene : pwtest::FrameSteps<Scene>`. A fixture
+// that declares its own `frame()` (other frame times) has every helper here
+// step with it.
 #include "engine/object/World.h"
 
 #include <cmath>
@@ -12,14 +14,14 @@ template <class Scene>
 struct FrameSteps {
     void frame() { static_cast<Scene&>(*this).world.runFrame(1 / 60.f); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i) self().frame();
     }
     void seconds(float s) { frames(int(std::lround(s * 60))); }
     /// Runs frames until `done` holds; false after `limit` seconds.
     bool runUntil(const std::function<bool()>& done, float limit = 5) {
         for (int i = 0; i < int(limit * 60); ++i) {
             if (done()) return true;
-            frame();
+            self().frame();
         }
         return done();
     }
@@ -27,9 +29,12 @@ struct FrameSteps {
     void tapAt(glm::vec2 at) {
         pw::World& world = static_cast<Scene&>(*this).world;
         world.input().press(at);
-        frame();
+        self().frame();
         world.input().release(at);
     }
+
+  private:
+    Scene& self() { return static_cast<Scene&>(*this); }
 };
 
 }  // namespace pwtest

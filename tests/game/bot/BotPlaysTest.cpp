@@ -5,6 +5,8 @@
 #include "game/play/PlayFixture.h"
 
 #include "engine/time/Random.h"
+#include "engine/ui/Text.h"
+#include "game/bot/BotRunner.h"
 #include "game/play/ObstacleController.h"
 
 namespace {
@@ -129,3 +131,32 @@ TEST(BotPlays, PressesNothingWhileTheAutoHitPowerUpRuns) {
 }
 
 }  // namespace
+
+TEST(BotPlays, ALevelPlayedOnItsOwnShowsItsNumberInTheLevelDots) {
+    PlayScene scene;
+    scene.writeLevel(71, playtest::levelOf({wheel(2, 30)}));
+    Prefs::setUnlockedLevel(1);
+    Prefs::setPlayedLevel(1);
+    auto numberOn = [](const pw::Handle<pw::GameObject>& dot) -> std::string {
+        if (!dot || dot->transform().childCount() == 0) return "<none>";
+        const auto* text = dot->transform().child(0)->gameObject().getComponent<pw::ui::Text>();
+        return text ? text->text : "<none>";
+    };
+    std::string left, right;
+    int frames = 0;
+    BotRunner runner(
+        scene.world,
+        [&] {
+            scene.frame();
+            if (GamePlayHandler* hud = GamePlayHandler::Instance.get()) {
+                left = numberOn(hud->LeftlevelIndicator);
+                right = numberOn(hud->RightlevelIndicator);
+            }
+            return ++frames < 30;  // then the window closes
+        },
+        RunnerOptions{});
+    runner.playLevel(71);
+    EXPECT_EQ(GameLevelState::currentLevel, 71);
+    EXPECT_EQ(left, "71");
+    EXPECT_EQ(right, "72");
+}

@@ -21,39 +21,62 @@ void failOnce(PlayScene& play) {
     play.hit(held);
 }
 
+/// The failed pins still tumbling about: judged, and in no part.
+int failedPins(PlayScene& play) {
+    int n = 0;
+    for (pw::GameObject* pin : play.world.findAllWithTag("pin"))
+        if (const auto* h = pin->getComponent<PinHandler>(); h && h->collided() && !pin->transform().parent()) ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST(Failure, ThreeFailuresTakeTheHeartsOneByOneAndFailTheAttempt) {
-    PlayScene play;
-    play.start(levelOf({eightParts(1)}));
-    ASSERT_TRUE(play.ready());
-    EXPECT_EQ(play.hud().heartsShown(), 3);
-    for (int failure = 1; failure <= 2; ++failure) {
-        SCOPED_TRACE(failure);
+    // A failed throw costs one heart however long the frames around it are.
+    const struct {
+        const char* name;
+        std::vector<float> frameTimes;
+    } rates[] = {{"60 fps", {}},
+                 {"48 fps", {1 / 48.f}},
+                 {"30 fps", {1 / 30.f}},
+                 {"24 fps", {1 / 24.f}},
+                 {"uneven", {1 / 24.f, 1 / 60.f, 1 / 33.f, 1 / 48.f, 1 / 24.f, 1 / 40.f}}};
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(rate.name);
+        PlayScene play;
+        play.frameTimes = rate.frameTimes;
+        play.start(levelOf({eightParts(1)}));
+        ASSERT_TRUE(play.ready());
+        EXPECT_EQ(play.hud().heartsShown(), 3);
+        for (int failure = 1; failure <= 2; ++failure) {
+            SCOPED_TRACE(failure);
+            failOnce(play);
+            EXPECT_EQ(play.hud().PlayerHearts, failure);
+            EXPECT_EQ(failedPins(play), failure);
+            play.seconds(0.5f);
+            EXPECT_EQ(play.hud().PlayerHearts, failure) << "and no more later";
+            EXPECT_EQ(play.hud().heartsShown(), 3 - failure);
+            EXPECT_TRUE(play.wheel()->enabled()) << "the wheel keeps turning";
+            EXPECT_NE(play.flow().waitingPin(), nullptr) << "a new pin waits at once";
+        }
         failOnce(play);
-        EXPECT_EQ(play.hud().PlayerHearts, failure);
         play.seconds(0.5f);
-        EXPECT_EQ(play.hud().heartsShown(), 3 - failure);
-        EXPECT_TRUE(play.wheel()->enabled()) << "the wheel keeps turning";
-        EXPECT_NE(play.flow().waitingPin(), nullptr) << "a new pin waits at once";
+        EXPECT_EQ(play.hud().heartsShown(), 0);
+        // One pin in eight parts is short of half: no revive, the attempt fails.
+        EXPECT_TRUE(play.flow().gameOverHappened());
+        EXPECT_TRUE(play.registry()._GameScreens.Levelfailed->activeSelf());
+        EXPECT_FALSE(play.registry()._GameScreens.Revive->activeSelf());
+        EXPECT_FALSE(play.wheel()->enabled()) << "the wheel freezes";
+        EXPECT_EQ(play.flow().waitingPin(), nullptr);
+        EXPECT_EQ(SavedState::get(Keys::GameOver), 1);
+        EXPECT_EQ(SavedState::get(Keys::LevelCompleted), "NO");
+        EXPECT_EQ(GameLevelState::currentSubLevel, 0);
+        EXPECT_EQ(GameLevelState::pinSubCount, 0);
+        // Taps change nothing any more.
+        play.tap();
+        play.seconds(0.5f);
+        EXPECT_TRUE(play.world.findAllWithTag("pin").size() >= 1);
     }
-    failOnce(play);
-    play.seconds(0.5f);
-    EXPECT_EQ(play.hud().heartsShown(), 0);
-    // One pin in eight parts is short of half: no revive, the attempt fails.
-    EXPECT_TRUE(play.flow().gameOverHappened());
-    EXPECT_TRUE(play.registry()._GameScreens.Levelfailed->activeSelf());
-    EXPECT_FALSE(play.registry()._GameScreens.Revive->activeSelf());
-    EXPECT_FALSE(play.wheel()->enabled()) << "the wheel freezes";
-    EXPECT_EQ(play.flow().waitingPin(), nullptr);
-    EXPECT_EQ(SavedState::get(Keys::GameOver), 1);
-    EXPECT_EQ(SavedState::get(Keys::LevelCompleted), "NO");
-    EXPECT_EQ(GameLevelState::currentSubLevel, 0);
-    EXPECT_EQ(GameLevelState::pinSubCount, 0);
-    // Taps change nothing any more.
-    play.tap();
-    play.seconds(0.5f);
-    EXPECT_TRUE(play.world.findAllWithTag("pin").size() >= 1);
 }
 
 TEST(Failure, TheReviveIsOfferedWhenHalfTheWheelHoldsPinsAndNoReviveWasUsed) {

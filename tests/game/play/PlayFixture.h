@@ -32,6 +32,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace playtest {
 
@@ -68,6 +69,20 @@ struct PlayScene : pwtest::FrameSteps<PlayScene> {
     coretest::StoresInFolder stores{folder};
     pw::World world;
     long throws = 0;
+    /// The frame times taken in turn, as a slow or busy phone's frames come;
+    /// none: the steady 1/60 s.
+    std::vector<float> frameTimes;
+    size_t nextFrameTime = 0;
+
+    void frame() {
+        world.runFrame(frameTimes.empty() ? 1 / 60.f : frameTimes[nextFrameTime++ % frameTimes.size()]);
+    }
+    /// Frames for `s` seconds of the clock, however long each is.
+    void seconds(float s) {
+        if (frameTimes.empty()) return FrameSteps::seconds(s);
+        const double until = world.clock().time + double(s);
+        while (world.clock().time + 1e-6 < until) frame();
+    }
 
     explicit PlayScene(uint32_t seed = 1) {
         pw::Random::seed(seed);

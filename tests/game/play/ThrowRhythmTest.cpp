@@ -5,7 +5,9 @@
 #include "PlayFixture.h"
 
 #include "game/core/WheelTemplates.h"
+#include "game/scenes/PlayTemplates.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace playtest;
@@ -88,6 +90,83 @@ TEST_P(ThrowRhythm, EveryThrownPinLandsOrFailsWithinTwoSeconds) {
             }
         }
         EXPECT_GE(thrown, long(9 / rhythm / 2)) << "throws kept coming";
+    }
+}
+
+// A phone that cannot keep up draws at 24 to 60 frames a second, each frame
+// as long as it happens to take; the physics keeps its fixed step under it.
+TEST_P(ThrowRhythm, OnUnevenFramesEachPinSticksWhereItIsDrawnOrCostsOneHeart) {
+    const WheelProprties wheel = GetParam().definition;
+    const LevelData level = levelOf({wheel, wheel, wheel});
+    const std::vector<float> uneven = {1 / 24.f, 1 / 48.f, 1 / 30.f, 1 / 60.f, 1 / 40.f, 1 / 36.f, 1 / 24.f, 1 / 55.f};
+    for (const float rhythm : {0.45f, 0.7f, 0.9f, 1.1f}) {
+        SCOPED_TRACE(testing::Message() << "a tap every " << rhythm << " s");
+        PlayScene play(11);
+        play.frameTimes = uneven;
+        play.start(level);
+        // Every pin thrown, by when, and whether it has been judged.
+        struct Thrown {
+            pw::Handle<pw::GameObject> pin;
+            double at;
+            bool judged;
+        };
+        std::vector<Thrown> thrown;
+        int failed = 0, judged = 0, attempts = 1;
+        double nextTap = 0.5;
+        while (play.world.clock().time < 8) {
+            const double now = play.world.clock().time;
+            if (now >= nextTap) {
+                play.tap();
+                nextTap += rhythm;
+            } else {
+                play.frame();
+            }
+            if (!Levelhandler::_Instance) continue;
+            for (pw::GameObject* pin : play.world.findAllWithTag(kPinTag)) {
+                const auto* handler = pin->getComponent<PinHandler>();
+                if (!handler || !handler->enabled()) continue;  // waiting or placed before play
+                auto it = std::find_if(thrown.begin(), thrown.end(), [&](const Thrown& t) { return t.pin.get() == pin; });
+                if (it == thrown.end()) it = thrown.insert(thrown.end(), {pw::Handle<pw::GameObject>(pin), now, false});
+                if (!handler->collided()) {
+                    ASSERT_LT(now - it->at, 2.0) << "a pin has flown on unjudged";
+                    continue;
+                }
+                if (it->judged) continue;
+                it->judged = true;
+                ++judged;
+                pw::Transform* part = pin->transform().parent();
+                if (!part) {
+                    ++failed;
+                    continue;
+                }
+                ASSERT_NE(part->gameObject().getComponent<RingPart>(), nullptr) << "it sticks in a part";
+                // Its tip on the rim of that part's wheel, where the player saw it
+                // strike (a part still growing in carries its pins with it).
+                const auto* owner = part->gameObject().getComponentInParent<WheelController>();
+                ASSERT_TRUE(owner && part->parent());
+                const glm::vec3 centre = owner->transform().position();
+                const pw::Transform& t = pin->transform();
+                const glm::vec3 tip = t.position() + t.forward() * (t.lossyScale().z * playscene::kPinLength / 2);
+                EXPECT_NEAR(glm::length(glm::vec2(tip.x - centre.x, tip.z - centre.z)),
+                            playscene::kPartOuterRadius * part->parent()->localScale().x, 0.01f);
+            }
+            // Gone before it was seen judged: it landed in a part that vanishes with it.
+            judged += int(std::erase_if(thrown, [](const Thrown& t) { return !t.pin && !t.judged; }));
+            std::erase_if(thrown, [](const Thrown& t) { return !t.pin; });
+            // Each failure has cost one heart, and the third one the attempt.
+            const bool over = play.flow().gameOverHappened() || play.registry()._GameScreens.Revive->activeSelf();
+            if (!over) {
+                ASSERT_EQ(play.hud().PlayerHearts, std::min(failed, 2)) << failed << " failed throws";
+                continue;
+            }
+            if (GameLevelState::currentSubLevel == 0 || play.registry()._GameScreens.Revive->activeSelf()) {
+                ASSERT_EQ(failed, 3) << "the attempt failed";
+            }
+            play.start(level);
+            failed = 0;
+            ++attempts;
+        }
+        EXPECT_GE(judged, int(8 / rhythm / 2)) << "throws kept coming (" << attempts << " attempts)";
     }
 }
 
