@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace pw {
 namespace {
@@ -120,7 +121,16 @@ MeshData Mesh::ringSector(float innerRadius, float outerRadius, float startDegre
         for (int i = 0; i < segments; ++i) {
             const glm::vec2 d0 = dir(i), d1 = dir(i + 1);
             const glm::vec2 p[4] = {d0 * r0, d0 * r1, d1 * r1, d1 * r0};
-            addQuad(m, {p[0], z}, {p[1], z}, {p[2], z}, {p[3], z}, n, uv(p[0]), uv(p[1]), uv(p[2]), uv(p[3]));
+            if (r0 > 0) {
+                addQuad(m, {p[0], z}, {p[1], z}, {p[2], z}, {p[3], z}, n, uv(p[0]), uv(p[1]), uv(p[2]), uv(p[3]));
+                continue;
+            }
+            // A full disc: the quad's inner edge is one point, so one triangle covers it.
+            const auto base = uint32_t(m.positions.size());
+            m.positions.insert(m.positions.end(), {{p[0], z}, {p[1], z}, {p[2], z}});
+            m.normals.insert(m.normals.end(), {n, n, n});
+            m.uvs.insert(m.uvs.end(), {uv(p[0]), uv(p[1]), uv(p[2])});
+            m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
         }
     }
     if (depth <= 0) return m;
@@ -184,13 +194,21 @@ bool Mesh::bind(GLuint instanceBuffer, size_t instanceOffset) const {
         dirty_ = false;
     }
     if (instanceBuffer_ != instanceBuffer || instanceOffset_ != instanceOffset) {
-        // Per-instance model matrix at locations 3..6.
+        // Per instance: the model matrix at locations 3..6, the uv rows at 7 and 8.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (int c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(GLuint(3 + c));
-            glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                  reinterpret_cast<void*>(instanceOffset + sizeof(glm::vec4) * size_t(c)));
+            glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(instanceOffset + offsetof(MeshInstance, model) +
+                                                          sizeof(glm::vec4) * size_t(c)));
             glVertexAttribDivisor(GLuint(3 + c), 1);
+        }
+        const size_t rows[2] = {offsetof(MeshInstance, uvRowU), offsetof(MeshInstance, uvRowV)};
+        for (int r = 0; r < 2; ++r) {
+            glEnableVertexAttribArray(GLuint(7 + r));
+            glVertexAttribPointer(GLuint(7 + r), 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(instanceOffset + rows[r]));
+            glVertexAttribDivisor(GLuint(7 + r), 1);
         }
         instanceBuffer_ = instanceBuffer;
         instanceOffset_ = instanceOffset;

@@ -16,6 +16,15 @@
 
 namespace pw {
 
+/// What the renderer sends per instance of a mesh: where it stands, and an
+/// affine map of its uvs (u' = dot(uvRowU, (u, v, 1)), v' likewise), so that
+/// objects sharing one mesh can show different parts of a texture.
+struct MeshInstance {
+    glm::mat4 model{1};
+    glm::vec3 uvRowU{1, 0, 0};
+    glm::vec3 uvRowV{0, 1, 0};
+};
+
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;  // one per position (or empty: flat -z)
@@ -59,8 +68,8 @@ public:
 
     // ---- GL (the renderer's) --------------------------------------------------
     /// Binds this mesh's vertex array, creating or refreshing it as needed,
-    /// with per-instance model matrices read from `instanceBuffer` starting at
-    /// byte `instanceOffset`. False without a context.
+    /// with per-instance MeshInstance records read from `instanceBuffer`
+    /// starting at byte `instanceOffset`. False without a context.
     bool bind(GLuint instanceBuffer, size_t instanceOffset = 0) const;
 
 private:

@@ -26,6 +26,8 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec3 aUvU;
+layout(location = 8) in vec3 aUvV;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -34,7 +36,7 @@ void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(aModel) * aNormal;
-    vUv = aUv;
+    vUv = vec2(dot(aUvU, vec3(aUv, 1.0)), dot(aUvV, vec3(aUv, 1.0)));
     gl_Position = uViewProj * w;
 }
 )";
@@ -134,7 +136,7 @@ struct MeshProgram {
 struct Instance {
     const Material* material;
     const Mesh* mesh;
-    glm::mat4 model;
+    MeshInstance gpu;
 };
 
 enum class ItemKind { Mesh, Sprite, Line, Particles };
@@ -201,7 +203,7 @@ struct Renderer::Gpu {
     std::vector<Instance> opaque;
     std::vector<Instance> scratch;
     std::vector<TransparentItem> transparent;
-    std::vector<glm::mat4> matrices;
+    std::vector<MeshInstance> matrices;
     std::vector<DynVertex> vertices;
     std::vector<DrawOp> ops;
     std::vector<glm::vec3> points;
@@ -258,7 +260,7 @@ struct Renderer::Gpu {
         op.first = matrices.size();
         op.count = int(n);
         op.blended = blended;
-        for (size_t i = 0; i < n; ++i) matrices.push_back(items[i].model);
+        for (size_t i = 0; i < n; ++i) matrices.push_back(items[i].gpu);
         ops.push_back(op);
     }
 
@@ -344,7 +346,7 @@ struct Renderer::Gpu {
         const GLuint instanceBuffer = instanceRing[ring].get();
         if (!matrices.empty()) {
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size() * sizeof(glm::mat4)), matrices.data(),
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size() * sizeof(MeshInstance)), matrices.data(),
                          GL_STREAM_DRAW);
         }
         if (!vertices.empty()) {
@@ -390,7 +392,7 @@ struct Renderer::Gpu {
                 glUniform1f(p.metallic, op.metallic);
                 glUniform1f(p.smoothness, op.smoothness);
             }
-            if (!op.mesh->bind(instanceBuffer, op.first * sizeof(glm::mat4))) continue;
+            if (!op.mesh->bind(instanceBuffer, op.first * sizeof(MeshInstance))) continue;
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(op.mesh->indexCount()), GL_UNSIGNED_INT, nullptr, op.count);
             stats.drawCalls++;
             stats.objects += op.count;
@@ -481,18 +483,19 @@ void Renderer::render() {
         const Mesh* mesh = r->mesh().get();
         if (!mesh || mesh->indexCount() == 0) continue;
         const Material* mat = r->material() ? r->material().get() : &g.defaultMaterial;
-        const glm::mat4& model = r->transform().localToWorld();
+        const MeshInstance instance{r->transform().localToWorld(), r->uvRowU(), r->uvRowV()};
         if (!mat->transparent()) {
-            g.opaque.push_back({mat, mesh, model});
+            g.opaque.push_back({mat, mesh, instance});
             continue;
         }
-        const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1));
-        g.transparent.push_back({depthOf(centre), ItemKind::Mesh, r, {mat, mesh, model}});
+        const glm::vec3 centre =
+            glm::vec3(instance.model * glm::vec4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1));
+        g.transparent.push_back({depthOf(centre), ItemKind::Mesh, r, {mat, mesh, instance}});
     }
     for (SpriteRenderer* s : sprites_) {
         const glm::vec2 ws = s->worldSize();
         const glm::mat4 model = glm::scale(s->transform().localToWorld(), glm::vec3(ws, 1));
-        g.transparent.push_back({depthOf(glm::vec3(model[3])), ItemKind::Sprite, s, {nullptr, g.quad.get(), model}});
+        g.transparent.push_back({depthOf(glm::vec3(model[3])), ItemKind::Sprite, s, {nullptr, g.quad.get(), {model}}});
     }
     for (LineRenderer* l : lines_) {
         if (l->positionCount() < 2) continue;
@@ -551,7 +554,7 @@ void Renderer::render() {
                 op.first = g.matrices.size();
                 op.count = 1;
                 op.blended = true;
-                g.matrices.push_back(item.instance.model);
+                g.matrices.push_back(item.instance.gpu);
                 g.ops.push_back(op);
                 break;
             }

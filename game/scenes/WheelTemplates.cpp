@@ -3,8 +3,9 @@
 // 4 rise as the level goes on)
 // and N part groups "1" … "N" around the turning axis, each holding its ring
 // part (child 0, with a "CoinHolder") and a "PinHolder" for a pre-placed pin.
-// Each ring part is drawn as its sector of the ring, its uvs laid over the
-// whole wheel so that the look's part texture reads as one wheel; it strikes
+// Each ring part is drawn as its sector of the ring, one mesh shared by all
+// the parts (drawn in one call), its uvs turned per part so that the look's
+// part texture reads as one wheel; it strikes
 // as a box whose outer face spans the sector, which is what the bot aims at.
 #include "game/core/Names.h"
 #include "game/core/WheelTemplates.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 
@@ -66,24 +68,43 @@ glm::vec4 layerColour(int layer, bool skull) {
     return skull ? bone[layer] : normal[layer];
 }
 
-/// Part `index` of `parts` as a sector of the ring, in the frame of its ring
-/// part: the group turned `index` × 360 / parts about y, the part's origin at
-/// the middle of the ring on the group's +z. Uvs keep the sector's place on
-/// the wheel.
-std::shared_ptr<pw::Mesh> partSectorMesh(int index, int parts) {
-    const float span = 360.f / float(parts);
-    const glm::quat group = pw::eulerToQuat({0, float(index) * span, 0});
+/// Where part `index` of `parts` sits in the sector shape's own plane, in
+/// degrees: the group turned `index` × 360 / parts about y, the part on the
+/// group's +z, and an upright mesh putting the shape's (x, y) onto (x, z).
+float partAngle(int index, int parts) {
+    const glm::quat group = pw::eulerToQuat({0, float(index) * 360.f / float(parts), 0});
     const glm::vec3 middle = group * glm::vec3(0, 0, 1);
-    // An upright mesh puts the shape's (x, y) onto (x, z): the middle's angle in the shape.
-    const float at = glm::degrees(std::atan2(middle.z, middle.x));
+    return glm::degrees(std::atan2(middle.z, middle.x));
+}
+
+/// A part of a wheel of `parts` as a sector of the ring, in the frame of its
+/// ring part (its origin at the middle of the ring on the group's +z). Every
+/// part of the wheel has the same shape there, so they all share this mesh;
+/// its uvs lay part 1 over the wheel, and partUvTurn moves them to part
+/// `index`'s place.
+std::shared_ptr<pw::Mesh> partSectorMesh(int parts) {
+    const float span = 360.f / float(parts);
+    const float at = partAngle(0, parts);
     pw::MeshData data = pw::Mesh::ringSector(kPartInnerRadius, kPartOuterRadius, at - span / 2, at + span / 2,
                                              std::max(4, 96 / parts), kPartHeight);
     const glm::quat upright = glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0));
-    const glm::quat toPart = glm::inverse(group) * upright;
     const glm::vec3 origin(0, 0, (kPartInnerRadius + kPartOuterRadius) / 2);
-    for (glm::vec3& p : data.positions) p = toPart * p - origin;
-    for (glm::vec3& n : data.normals) n = toPart * n;
+    for (glm::vec3& p : data.positions) p = upright * p - origin;
+    for (glm::vec3& n : data.normals) n = upright * n;
     return pw::Mesh::create(std::move(data));
+}
+
+/// The uv map taking part 1's place on the wheel texture to part `index`'s:
+/// a turn about the texture's centre, as the part is turned about the axis.
+glm::mat3 partUvTurn(int index, int parts) {
+    const float a = glm::radians(partAngle(index, parts) - partAngle(0, parts));
+    const float c = std::cos(a), s = std::sin(a);
+    const glm::vec2 centre(0.5f);
+    glm::mat3 m(1);
+    m[0] = {c, s, 0};
+    m[1] = {-s, c, 0};
+    m[2] = glm::vec3(centre - glm::vec2(c * centre.x - s * centre.y, s * centre.x + c * centre.y), 1);
+    return m;
 }
 
 /// Layer 0 shows the wheel look's centre and the rising layers the look
@@ -97,7 +118,8 @@ std::shared_ptr<pw::Material> layerMaterial(int layer, bool skull) {
     return plain(layerColour(layer, skull));
 }
 
-pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
+pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry,
+                           std::map<int, std::shared_ptr<pw::Mesh>>& sectors) {
     pw::GameObject& wheel = world.createTemplate("Wheel" + std::to_string(entry.entry + 1));
     auto& controller = wheel.addComponent<WheelController>();
 
@@ -127,6 +149,8 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
     // Wide enough at the outer face that neighbours meet: no gap lets a pin through.
     const glm::vec3 partSize{2 * kPartOuterRadius * std::tan(halfAngle) * 1.02f, kPartHeight, radialDepth};
     const PartLooks::Look look = entry.skull ? PartLooks::Look::SkullNormal : PartLooks::Look::Normal;
+    std::shared_ptr<pw::Mesh>& sector = sectors[n];
+    if (!sector) sector = partSectorMesh(n);
     for (int i = 0; i < n; ++i) {
         pw::GameObject& group = world.createObject(std::to_string(i + 1), &wheel.transform());
         group.transform().setLocalEulerAngles({0, float(i) * 360.f / float(n), 0});
@@ -135,7 +159,7 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
         part.setTag(kRingPartTag);
         part.transform().setLocalPosition({0, 0, kPartInnerRadius + radialDepth / 2});
         part.addComponent<RingPart>();
-        part.addComponent<pw::MeshRenderer>(partSectorMesh(i, n), PartLooks::shared(look));
+        part.addComponent<pw::MeshRenderer>(sector, PartLooks::shared(look)).setUvTransform(partUvTurn(i, n));
         part.addComponent<pw::BoxCollider>(partSize);
         pw::GameObject& coinHolder = world.createObject(kCoinHolderName, &part.transform());
         coinHolder.transform().setLocalPosition({0, kPartHeight / 2 + 0.03f, 0});
@@ -158,7 +182,8 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry) {
 
 std::vector<pw::GameObject*> buildWheelTemplates(pw::World& world) {
     std::vector<pw::GameObject*> wheels;
-    for (const WheelTemplate& entry : kWheelTemplates) wheels.push_back(&buildWheel(world, entry));
+    std::map<int, std::shared_ptr<pw::Mesh>> sectors;  // by part count
+    for (const WheelTemplate& entry : kWheelTemplates) wheels.push_back(&buildWheel(world, entry, sectors));
     return wheels;
 }
 

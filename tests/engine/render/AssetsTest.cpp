@@ -175,5 +175,22 @@ TEST(MeshShapes, WheelPartsTileTheRing) {
         EXPECT_EQ(m.validate(), "");
 }
 
+TEST(MeshShapes, CylinderCapsCoverTheDiscWithNoEmptyTriangles) {
+    // Every triangle sent costs the vertex stage: none may be a collapsed one.
+    const float r = 0.6f, depth = 0.3f;
+    const MeshData m = Mesh::cylinder(r, depth, 48);
+    ASSERT_EQ(m.validate(), "");
+    float front = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                        c = m.positions[m.indices[t + 2]];
+        const float area = 0.5f * glm::length(glm::cross(b - a, c - a));
+        EXPECT_GT(area, 1e-4f) << "triangle " << t / 3;
+        if (a.z < 0 && b.z < 0 && c.z < 0) front += area;
+    }
+    // A 48-sided polygon's area, within a hair of the circle's.
+    EXPECT_NEAR(front, 24 * r * r * std::sin(2 * float(M_PI) / 48), 1e-4f);
+}
+
 }  // namespace
 }  // namespace pw

@@ -102,6 +102,30 @@ TEST_F(RendererTest, ManyMeshesSharingAMaterialTakeFewDrawCalls) {
     std::printf("200 meshes, 2 materials: %d draw calls\n", s.drawCalls);
 }
 
+TEST_F(RendererTest, RenderersSharingAMeshShowTheirOwnPartOfTheTexture) {
+    Camera& cam = addCamera({0, 0, 0, 1});
+    // Left texel red, right texel green; the second quad's uvs are mirrored.
+    const uint8_t tex[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto material = Material::create("Unlit/Texture");
+    material->setTexture(Texture::fromPixels(2, 1, tex));
+    auto quad = Mesh::create(Mesh::quad({2, 2}));
+    addMesh(*world, quad, material, {-1.5f, 0, 0});
+    GameObject& mirrored = addMesh(*world, quad, material, {1.5f, 0, 0});
+    glm::mat3 flip(1);
+    flip[0] = {-1, 0, 0};
+    flip[2] = {1, 0, 1};
+    mirrored.getComponent<MeshRenderer>()->setUvTransform(flip);
+    Image img = frame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1) << "one mesh, one material: one call";
+    auto at = [&](float worldX) { return px(img, int(cam.worldToScreen({worldX, 0, 0}).x), img.height / 2); };
+    const glm::ivec4 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    // Near each quad's edges, where bilinear sampling reads one texel alone.
+    EXPECT_TRUE(near(at(-2.4f), red)) << "plain quad, low u";
+    EXPECT_TRUE(near(at(-0.6f), green)) << "plain quad, high u";
+    EXPECT_TRUE(near(at(0.6f), green)) << "mirrored quad, low u shows the right texel";
+    EXPECT_TRUE(near(at(2.4f), red));
+}
+
 TEST_F(RendererTest, LineStripDrawsItsSegmentsAndLoopCloses) {
     addCamera({0, 0, 0, 1});
     GameObject& o = world->createObject("Path");

@@ -10,6 +10,7 @@
 #include "game/meta/Catalogue.h"
 #include "game/meta/PinLooks.h"
 #include "game/meta/assetgen/PinDesign.h"
+#include "game/scenes/PlayTemplates.h"
 
 using namespace playtest;
 
@@ -117,6 +118,36 @@ TEST(PlayLooks, EveryPartLayerAndObstacleWearsItsTexture) {
                 EXPECT_NE(texturePath(*obstacle).find("Obstacles/"), std::string::npos) << obstacle->name();
             }
             EXPECT_GE(obstacles, 4);
+        }
+    }
+}
+
+// A wheel's parts share one mesh (so they are drawn in one call), and each
+// part's uv map still lays the look's texture over the whole wheel: every
+// point of a part's top and bottom reads the texture where a flat wheel
+// picture would have it.
+TEST(PlayLooks, PartsShareAMeshAndTogetherShowOneWheelPicture) {
+    for (int kind = 1; kind <= kHighestWheelKind; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        PlayScene play;
+        play.start(levelOf({ordinaryWheel(kind)}));
+        ASSERT_TRUE(play.ready());
+        ASSERT_GT(play.parts(), 1);
+        const auto& shared = renderer(play.part(0)).mesh();
+        for (int i = 0; i < play.parts(); ++i) {
+            const pw::MeshRenderer& r = renderer(play.part(i));
+            EXPECT_EQ(r.mesh(), shared) << "part " << i;
+            const pw::Transform& part = play.part(i).transform();
+            const glm::quat group = part.parent()->localRotation();
+            const pw::MeshData& data = r.mesh()->data();
+            for (size_t v = 0; v < data.positions.size(); ++v) {
+                if (std::abs(data.normals[v].y) < 0.99f) continue;  // the walls
+                const glm::vec3 onWheel = group * (data.positions[v] + part.localPosition());
+                const glm::vec2 expected = glm::vec2(onWheel.x, onWheel.z) / (2 * playscene::kPartOuterRadius) + 0.5f;
+                const glm::vec3 uv(data.uvs[v], 1);
+                const glm::vec2 shown(glm::dot(r.uvRowU(), uv), glm::dot(r.uvRowV(), uv));
+                EXPECT_NEAR(glm::distance(shown, expected), 0.f, 1e-4f) << "part " << i << " vertex " << v;
+            }
         }
     }
 }
