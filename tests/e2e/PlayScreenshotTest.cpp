@@ -111,6 +111,16 @@ int distance(glm::ivec3 a, glm::ivec3 b) {
     return std::max({d.x, d.y, d.z});
 }
 
+/// How far the pixel of the 5 × 5 around `at` that differs most from
+/// `colour` is from it: a pin a pixel or two wide shows there, wherever its
+/// edges fall between pixels.
+int farthestNear(const pw::Image& img, glm::ivec2 at, glm::ivec3 colour) {
+    int most = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) most = std::max(most, distance(px(img, at + glm::ivec2(dx, dy)), colour));
+    return most;
+}
+
 glm::ivec3 bytes(glm::vec4 c) {
     return glm::ivec3(glm::round(glm::clamp(glm::vec3(c), 0.f, 1.f) * 255.f));
 }
@@ -231,7 +241,7 @@ TEST_P(PlayScreenshot, ShowsTheWheelInTheMiddleAndTheHudTexts) {
             ASSERT_EQ(holder->childCount(), 1);
             const glm::vec3 out = holder->child(0)->position();
             EXPECT_GT(glm::length(out - centre), 1.1f) << "the pin stands outside the ring";
-            EXPECT_GT(distance(px(img, pixelOf(*camera, out)), background), 30)
+            EXPECT_GT(farthestNear(img, pixelOf(*camera, out), background), 30)
                 << glm::to_string(pixelOf(*camera, out));
             ++pinned;
         }
