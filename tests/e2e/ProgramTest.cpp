@@ -2,6 +2,8 @@
 // headless with a script to a snapshot, and the exit code and message of
 // each way the command line can be wrong.
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -165,25 +167,7 @@ TEST_F(Program, AReplayReachesTheSameStateAsTheRecordedRun) {
     EXPECT_NE(r.err.find("old.replay line 2: recorded by pinwheel 0.0.1"), std::string::npos) << r.err;
 }
 
-// Sets environment variables for one test, putting them back afterwards.
-class ScopedEnvironment {
-  public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using pwtest::ScopedEnvironment;
 
 TEST_F(Program, WithoutADisplayItSaysSoInOneLineAndStops) {
     ScopedEnvironment env;
