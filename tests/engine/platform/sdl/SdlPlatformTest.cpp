@@ -75,11 +75,13 @@ TEST(SdlPlatform, FramePacingHoldsTheTargetRateWithoutVsync) {
     o.realTimeOffscreen = true;
     auto p = makeSdlPlatform(o);
     ASSERT_TRUE(p);
-    p->present(50);
+    // Timed from before the first frame: pacing keeps to its schedule, so a
+    // frame that wakes late is made up by the next ones, and on a loaded
+    // machine a clock started after the first frame can read short.
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 5; ++i) p->present(50);
+    for (int i = 0; i < 6; ++i) p->present(50);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 0.09) << "five frames at 50 per second take about 0.1 s";
+    EXPECT_GE(seconds, 0.119) << "six frames at 50 per second take at least 0.12 s";
 }
 
 void pushWindowEvent(Uint8 what) {
