@@ -23,9 +23,10 @@ namespace pw {
 
 namespace {
 
-// What the player is told of a missing or wrong key file (the log says which).
+// What the player is told, once, of a missing or wrong key file (the log
+// says which).
 constexpr const char* kLostKeyNotice =
-    "Some progress is locked: its key\nfile is missing or wrong. It was\nkept, and the rest goes on.";
+    "Some progress is locked: its key file is missing or wrong. It was kept, and the game goes on with a new key.";
 
 constexpr size_t kKeySize = 32;
 using Key = std::array<unsigned char, kKeySize>;
@@ -211,8 +212,9 @@ struct EncryptedStore::Impl : sqlite::Database::Writer {
         hasKey = true;
     }
 
-    // A new key is made only for a store that holds no sealed values: values
-    // sealed with a lost key are kept as they are, in case it comes back.
+    // Values sealed with a lost key are kept as they are, in case it comes
+    // back: under another key their hashed names are simply not found, so
+    // the rows of both keys live side by side, each key seeing its own.
     void loadKey(const std::string& keyFilePath) {
         if (!sodiumReady()) {
             log::error("libsodium failed to start; encrypted values read as 0 and are not saved");
@@ -226,10 +228,9 @@ struct EncryptedStore::Impl : sqlite::Database::Writer {
                 addSaveNotice(kLostKeyNotice);
                 log::error(
                     "The key file {} is missing, but {} holds {} values sealed with it. They are kept as they "
-                    "are (put the key file back to have them again); until then the game goes on from the "
-                    "progress the plain save shows, and sealed values are not saved.",
+                    "are (put the key file back to have them again); the game goes on with a new key, from the "
+                    "progress the plain save shows.",
                     keyFilePath, path, rows);
-                return;
             }
             state = createKey(keyFilePath, master, &problem);
         } else if (state == KeyFile::Read) {
@@ -257,15 +258,14 @@ struct EncryptedStore::Impl : sqlite::Database::Writer {
         Fetch marker = fetch(nameHash(kMarker), &value, "key check");
         if (marker == Fetch::Opened) return;
         if (marker == Fetch::Unreadable || sealedRows() > 0) {
-            hasKey = false;
             addSaveNotice(kLostKeyNotice);
             log::warn(
                 "The key file {} is not the key the values in {} were sealed with. They are kept as they are "
-                "(put the right key file back to have them again); until then the game goes on from the "
-                "progress the plain save shows, and sealed values are not saved.",
+                "(put the right key file back to have them again); the game goes on with this key, from the "
+                "progress the plain save shows.",
                 keyFilePath, path);
-            return;
         }
+        // Marks the store as this key's, so the next start finds it so.
         write(kMarker, 0);
     }
 

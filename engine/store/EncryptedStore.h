@@ -7,10 +7,11 @@
 // preference store's database file, on the same connection, so a
 // PrefStore::Transaction covers writes to both.
 //
-// A key is made only for a store with no sealed values. When the key file is
-// lost or replaced while sealed values exist, they are kept untouched (the
-// right key brings them back), the player is told, and nothing is sealed
-// until then; the game falls back on the plain store's progress.
+// When the key file is lost or replaced while sealed values exist, they are
+// kept untouched (the right key put back brings them back), the player is
+// told once, and the game goes on with the new key (a lost one is made
+// afresh), falling back on the plain store's progress for what it cannot
+// read.
 
 #include <cstdint>
 #include <memory>
@@ -32,9 +33,9 @@ public:
     int32_t getInt(std::string_view key) const;
     void setInt(std::string_view key, int32_t value);
     bool hasKey(std::string_view key) const;
-    /// False when values are not being sealed this run: no usable key, or a
-    /// key that is not the one the stored values were sealed with. Values
-    /// written meanwhile are read back for the rest of the run only.
+    /// False when values are not being sealed this run: the key file cannot
+    /// be used (nor made). Values written meanwhile are read back for the
+    /// rest of the run only.
     bool sealing() const;
     void flush();
 

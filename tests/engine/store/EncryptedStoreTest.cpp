@@ -2,11 +2,13 @@
 
 #include "StoreFixtures.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/SaveNotices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -176,30 +178,57 @@ TEST(EncryptedStore, UnusableKeyFileIsKeptAndNothingIsLost) {
     }
 }
 
-// A lost key never becomes a new one while values sealed with it are there:
-// they stay as they are, and the key put back brings them back.
-TEST(EncryptedStore, ALostKeyMakesNoNewKeyOverSealedValues) {
-    TempFolder dir;
-    const std::string db = dir.file("prefs.db"), key = dir.file("store.key");
-    { EncryptedStore(db, key).setInt("unlocked_level", 24); }
-    const std::string goodKey = testing::readBytes(key);
-    const auto rows = testing::rawColumn(db, "SELECT name_hash FROM sealed ORDER BY name_hash");
-    std::filesystem::remove(key);
-    {
-        LogCapture log;
-        EncryptedStore sealed(db, key);
-        EXPECT_FALSE(sealed.sealing());
-        EXPECT_EQ(sealed.getInt("unlocked_level"), 0);
-        EXPECT_EQ(log.count(log::Level::Error, {key, "missing", "kept"}), 1);
-        sealed.setInt("unlocked_level", 1);
-        EXPECT_EQ(sealed.getInt("unlocked_level"), 1) << "the run itself reads what it wrote";
+// A lost or replaced key is found, told once, and the game goes on sealing
+// with the key it has from then on; the values sealed with the old key stay
+// as they are, and that key put back brings them back.
+TEST(EncryptedStore, ALostKeyIsToldOnceAndTheGameGoesOnWithANewOne) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& key)> lose;
+        log::Level reported;
+    };
+    const Case cases[] = {
+        {"the key file deleted", [](const std::string& key) { std::filesystem::remove(key); }, log::Level::Error},
+        {"another key file in its place",
+         [](const std::string& key) { testing::writeBytes(key, std::string(32, 'k')); }, log::Level::Warn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string db = dir.file("prefs.db"), key = dir.file("store.key");
+        { EncryptedStore(db, key).setInt("unlocked_level", 24); }
+        const std::string oldKey = testing::readBytes(key);
+        const auto oldRows = testing::rawColumn(db, "SELECT name_hash FROM sealed ORDER BY name_hash");
+        c.lose(key);
+        takeSaveNotices();
+        {
+            LogCapture log;
+            EncryptedStore sealed(db, key);
+            EXPECT_EQ(takeSaveNotices().size(), 1u) << "the player is told";
+            EXPECT_EQ(log.count(c.reported, {key, db, "kept"}), 1);
+            EXPECT_TRUE(sealed.sealing());
+            EXPECT_EQ(sealed.getInt("unlocked_level"), 0);
+            sealed.setInt("unlocked_level", 3);
+        }
+        ASSERT_TRUE(std::filesystem::exists(key));
+        const std::string newKey = testing::readBytes(key);
+        EXPECT_NE(newKey, oldKey);
+        const auto rows = testing::rawColumn(db, "SELECT name_hash FROM sealed ORDER BY name_hash");
+        EXPECT_TRUE(std::includes(rows.begin(), rows.end(), oldRows.begin(), oldRows.end()))
+            << "the old key's rows are kept";
+        {
+            LogCapture log;
+            EncryptedStore sealed(db, key);
+            EXPECT_TRUE(takeSaveNotices().empty()) << "told once, not at every start";
+            EXPECT_EQ(log.count(log::Level::Warn, {}) + log.count(log::Level::Error, {}), 0);
+            EXPECT_EQ(sealed.getInt("unlocked_level"), 3) << "what was won since is saved";
+        }
+        testing::writeBytes(key, oldKey);
+        EXPECT_EQ(EncryptedStore(db, key).getInt("unlocked_level"), 24);
+        EXPECT_TRUE(takeSaveNotices().empty());
+        testing::writeBytes(key, newKey);
+        EXPECT_EQ(EncryptedStore(db, key).getInt("unlocked_level"), 3);
     }
-    EXPECT_FALSE(std::filesystem::exists(key)) << "no new key was made";
-    EXPECT_EQ(testing::rawColumn(db, "SELECT name_hash FROM sealed ORDER BY name_hash"), rows);
-    testing::writeBytes(key, goodKey);
-    EncryptedStore sealed(db, key);
-    EXPECT_TRUE(sealed.sealing());
-    EXPECT_EQ(sealed.getInt("unlocked_level"), 24);
 }
 
 TEST(EncryptedStore, AKeyFileThatIsAPipeIsReportedNotWaitedOn) {

@@ -114,7 +114,8 @@ TEST(FirstLaunch, AFlagThatIsThereButCannotBeReadIsNotAFirstLaunch) {
 }
 
 // With the key file lost, the sealed progress is kept for the key's return
-// and the game goes on from the level the plain store shows, not level 1.
+// and the game goes on from the level the plain store shows, not level 1,
+// sealing it under a new key.
 TEST(Prefs, ALostKeyStartsFromTheProgressThePlainStoreShows) {
     TempFolder dir;
     {
@@ -129,12 +130,19 @@ TEST(Prefs, ALostKeyStartsFromTheProgressThePlainStoreShows) {
         EXPECT_EQ(Prefs::unlockedLevel(), 24);
     }
     std::filesystem::remove(dir.file("store.key"));
+    {
+        StoresInFolder stores(dir);
+        pw::World world;
+        launch(world);
+        EXPECT_EQ(Prefs::unlockedLevel(), 24);
+        EXPECT_EQ(LevelProgress::ChooseLevel(), 24);
+        SavedState::Together together;
+        SavedState::set(Keys::UnLockLevel(25), 1);
+        LevelProgress::AdvanceProgress();
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.file("store.key"))) << "a new key";
     StoresInFolder stores(dir);
-    pw::World world;
-    launch(world);
-    EXPECT_EQ(Prefs::unlockedLevel(), 24);
-    EXPECT_EQ(LevelProgress::ChooseLevel(), 24);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("store.key")));
+    EXPECT_EQ(stores.encrypted().getInt("unlocked_level"), 25) << "the level won since is sealed under it";
 }
 
 // Writes held together are seen by nobody else until all of them are in;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -160,40 +161,56 @@ TEST(MainMenu, ColourShapesStartOffAndStayAsSwitchedInTheNextRun) {
     }
 }
 
-// A save found damaged at start is told once, over the first menu; the
-// repaired save starts the next run quietly.
-TEST(MainMenu, ADamagedSaveIsToldOnceAndNotOnTheNextStart) {
-    pwtest::TempFolder folder;
-    const std::string data = folder.file("data");
+// Trouble with the save found at start (a damaged file, a lost key file) is
+// told once, over the first menu; the mended save starts the next run
+// quietly.
+TEST(MainMenu, SaveTroubleIsToldOnceAndNotOnTheNextStart) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& data)> harm;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a damaged save",
+         [](const std::string& data) {
+             const std::string save = data + "/pinwheel.db";
+             std::filesystem::remove(save + "-wal");
+             std::filesystem::remove(save + "-shm");
+             std::fstream file(save, std::ios::in | std::ios::out | std::ios::binary);
+             ASSERT_TRUE(file);
+             file.write(std::string(100, 'x').data(), 100);
+         },
+         "saved game was damaged"},
+        {"a lost key file", [](const std::string& data) { ASSERT_TRUE(std::filesystem::remove(data + "/pinwheel.key")); },
+         "key file is missing"},
+    };
     auto notice = [] { return MainMenuManager::Instance->_PoPUpScreens.MainMenu->getComponent<MainMenuHandler>()->SaveNoticeScreen; };
-    {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pwtest::TempFolder folder;
+        const std::string data = folder.file("data");
+        {
+            Menu m(data);
+            m.frames(2);
+            EXPECT_FALSE(notice()->activeSelf()) << "a sound save says nothing";
+        }
+        c.harm(data);
+        {
+            Menu m(data);
+            m.frames(2);
+            ASSERT_TRUE(notice()->activeSelf());
+            EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+            EXPECT_THAT(m.handler().SaveNoticeText->text, ::testing::HasSubstr(c.told));
+            ASSERT_TRUE(m.press("Close"));
+            m.frames(30);
+            EXPECT_FALSE(notice()->activeSelf());
+            EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf()) << "OK leads back to the menu";
+        }
         Menu m(data);
         m.frames(2);
-        EXPECT_FALSE(notice()->activeSelf()) << "a sound save says nothing";
+        EXPECT_FALSE(notice()->activeSelf()) << "the mended save is not told of again";
+        EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
     }
-    {
-        const std::string save = data + "/pinwheel.db";
-        std::filesystem::remove(save + "-wal");
-        std::filesystem::remove(save + "-shm");
-        std::fstream file(save, std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(file);
-        file.write(std::string(100, 'x').data(), 100);
-    }
-    {
-        Menu m(data);
-        m.frames(2);
-        ASSERT_TRUE(notice()->activeSelf());
-        EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
-        EXPECT_THAT(m.handler().SaveNoticeText->text, ::testing::HasSubstr("saved game was damaged"));
-        ASSERT_TRUE(m.press("Close"));
-        m.frames(30);
-        EXPECT_FALSE(notice()->activeSelf());
-        EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf()) << "OK leads back to the menu";
-    }
-    Menu m(data);
-    m.frames(2);
-    EXPECT_FALSE(notice()->activeSelf()) << "the repaired save is not told of again";
-    EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
 }
 
 TEST(FpsDisplay, ShowsTheSmoothedFrameTimeAndRate) {
