@@ -305,13 +305,13 @@ Db replaceDamaged(const std::string& path, Attempt damaged) {
     if (salvaged) std::filesystem::rename(salvage, path, ec);
     syncFolderOf(path);
     if (salvaged && !ec) {
-        addSaveNotice("Your saved game was damaged.\nAll that could be read was kept.");
+        addSaveNotice("Your saved game was damaged. All that could be read was kept.");
         log::warn(
             "Your saved game was damaged. Everything that could still be read was kept ({}); the damaged "
             "file is kept as {}. (file {}: {})",
             rescueSummary(tables), target, path, damaged.reason);
     } else {
-        addSaveNotice("Your saved game was damaged\nand could not be read, so a\nnew game was started.");
+        addSaveNotice("Your saved game was damaged and could not be read, so a new game was started.");
         log::warn(
             "Your saved game was damaged and nothing in it could be read, so a new one was started; the "
             "damaged file is kept as {}. (file {}: {})",

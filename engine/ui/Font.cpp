@@ -239,22 +239,42 @@ float Font::lineWidth(const std::u32string& line) {
     return float(pen);
 }
 
-namespace {
-std::vector<std::u32string> splitLines(std::string_view utf8) {
-    std::vector<std::u32string> lines(1);
+std::vector<std::u32string> Font::lines(std::string_view utf8, float wrapWidth) {
+    std::vector<std::u32string> out(1);
     for (char32_t c : decodeUtf8(utf8)) {
         if (c == U'\n')
-            lines.emplace_back();
+            out.emplace_back();
         else if (c != U'\r')
-            lines.back().push_back(c);
+            out.back().push_back(c);
     }
-    return lines;
+    if (wrapWidth <= 0) return out;
+    std::vector<std::u32string> wrapped;
+    for (const std::u32string& line : out) {
+        // Words are added while the line still fits; the space a break
+        // falls on is dropped.
+        std::u32string current;
+        size_t start = 0;
+        while (start <= line.size()) {
+            size_t end = line.find(U' ', start);
+            if (end == std::u32string::npos) end = line.size();
+            const std::u32string word = line.substr(start, end - start);
+            std::u32string longer = current.empty() ? word : current + U' ' + word;
+            if (!current.empty() && lineWidth(longer) > wrapWidth) {
+                wrapped.push_back(std::move(current));
+                current = word;
+            } else {
+                current = std::move(longer);
+            }
+            start = end + 1;
+        }
+        wrapped.push_back(std::move(current));
+    }
+    return wrapped;
 }
-}  // namespace
 
-glm::vec2 Font::measure(std::string_view utf8, float lineSpacing) {
+glm::vec2 Font::measure(std::string_view utf8, float lineSpacing, float wrapWidth) {
     if (utf8.empty()) return {0, 0};
-    const auto lines = splitLines(utf8);
+    const auto lines = this->lines(utf8, wrapWidth);
     float width = 0;
     for (const auto& line : lines) width = std::max(width, lineWidth(line));
     const float height = float(ascent_ - descent_) + float(lines.size() - 1) * float(lineSkip_) * lineSpacing;
@@ -262,10 +282,10 @@ glm::vec2 Font::measure(std::string_view utf8, float lineSpacing) {
 }
 
 std::vector<GlyphQuad> Font::layout(std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
-                                    TextAnchor anchor, float lineSpacing) {
+                                    TextAnchor anchor, float lineSpacing, bool wrap) {
     std::vector<GlyphQuad> out;
     if (utf8.empty()) return out;
-    const auto lines = splitLines(utf8);
+    const auto lines = this->lines(utf8, wrap ? std::max(boxMax.x - boxMin.x, 1.f) : 0.f);
     const float height = float(ascent_ - descent_) + float(lines.size() - 1) * float(lineSkip_) * lineSpacing;
     const int a = int(anchor);
     const int column = a % 3, row = a / 3;  // 0 upper/left, 1 middle/centre, 2 lower/right

@@ -60,12 +60,16 @@ class Font {
     int descent() const { return descent_; }  // negative: below the baseline
     int lineSkip() const { return lineSkip_; }
 
-    /// Width of the widest line and height of all lines, in pixels.
-    glm::vec2 measure(std::string_view utf8, float lineSpacing = 1);
+    /// Width of the widest line and height of all lines, in pixels. With a
+    /// `wrapWidth` (pixels, 0 for none), lines are first broken as layout()
+    /// breaks them.
+    glm::vec2 measure(std::string_view utf8, float lineSpacing = 1, float wrapWidth = 0);
     /// The glyphs of `utf8` placed in the box [boxMin, boxMax] (pixels, y up)
-    /// by `anchor`; text larger than the box overflows it.
+    /// by `anchor`; text larger than the box overflows it. With `wrap`, a
+    /// line wider than the box is broken at spaces into lines that fit (a
+    /// single word wider than the box keeps a line of its own).
     std::vector<GlyphQuad> layout(std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
-                                  TextAnchor anchor, float lineSpacing = 1);
+                                  TextAnchor anchor, float lineSpacing = 1, bool wrap = false);
 
     /// The atlas as a texture, remade after glyphs were added (or when the
     /// GL context changed).
@@ -86,6 +90,9 @@ class Font {
     void place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w, int h);
     int kerning(char32_t previous, char32_t c) const;
     float lineWidth(const std::u32string& line);
+    /// The lines of `utf8`, each broken at spaces to at most `wrapWidth`
+    /// pixels when that is above 0.
+    std::vector<std::u32string> lines(std::string_view utf8, float wrapWidth);
 
     _TTF_Font* face_;
     int pixelSize_, ascent_ = 0, descent_ = 0, lineSkip_ = 0;

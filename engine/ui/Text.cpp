@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pw::ui {
@@ -24,7 +25,11 @@ std::shared_ptr<Font> Text::font() const {
 glm::vec2 Text::preferredSize() const {
     auto f = font();
     if (!f) return {0, 0};
-    return f->measure(text, lineSpacing) / canvasScale(*this);
+    const float scale = canvasScale(*this);
+    float wrapWidth = 0;
+    if (const RectTransform* rect = gameObject().getComponent<RectTransform>(); wrap && rect)
+        wrapWidth = std::max(rect->size().x * scale, 1.f);
+    return f->measure(text, lineSpacing, wrapWidth) / scale;
 }
 
 void Text::describe(nlohmann::json& out) const {

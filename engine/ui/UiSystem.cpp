@@ -245,7 +245,7 @@ std::vector<UiDraw> UiSystem::drawList() const {
                 if (!font) return;
                 // Laid out in the element's own space measured in pixels.
                 const auto glyphs = font->layout(text->text, p.local.min * scale, p.local.max * scale,
-                                                 text->alignment, text->lineSpacing);
+                                                 text->alignment, text->lineSpacing, text->wrap);
                 const auto& texture = font->texture();
                 auto glyphPass = [&](glm::vec2 offset, glm::vec4 passColor) {
                     for (const GlyphQuad& g : glyphs) {

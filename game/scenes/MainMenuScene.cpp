@@ -164,9 +164,15 @@ void buildMainMenuScene(World& world) {
     handler.ComingSoonTitle = soon.title;
     const NoticeParts save = buildNoticeScreen(world, canvas, "SaveNotice", "YOUR SAVE", "", "UI/Icons/Settings");
     handler.SaveNoticeScreen = save.screen;
-    // A few lines of plain words: smaller, and clear of the title.
+    // A few sentences, one per trouble found: smaller words wrapped inside a
+    // taller card, flowing down from under the title.
+    save.card->getComponent<ui::RectTransform>()->sizeDelta = {560, 640};
     save.message->fontSize = kFineSize;
-    save.message->gameObject().getComponent<ui::RectTransform>()->setAnchoredPosition({0, -312});
+    save.message->wrap = true;
+    save.message->alignment = ui::TextAnchor::UpperCenter;
+    auto* messageRect = save.message->gameObject().getComponent<ui::RectTransform>();
+    messageRect->setAnchoredPosition({0, -372});  // its centre: the top edge sits at -264
+    messageRect->sizeDelta = {448, 216};
     handler.SaveNoticeText = save.message;
 
     menu.setActive(true);

@@ -90,7 +90,7 @@ NoticeParts buildNoticeScreen(World& world, GameObject& parent, const std::strin
     const Popup p = popup(world, parent, name, {560, 520});
     auto& handler = p.root->addComponent<NoticeScreen>();
     picture(world, *p.card, "Icon", icon, kTop, {0, -96}, {112, 112}).setColor(kInk);
-    NoticeParts parts{p.root, nullptr};
+    NoticeParts parts{p.root, p.card};
     parts.title = &label(world, *p.card, "Title", title, kTitleSize, kInk, kTop, {0, -208}, {496, 80});
     parts.message = &label(world, *p.card, "Message", message, kLabelSize, kInkSoft, kTop, {0, -290}, {496, 80});
     sendTo(button(world, *p.card, "Close", ButtonStyle::Primary, "OK", "", kBottom, {0, 88}, {320, kButtonHeight}),

@@ -16,6 +16,7 @@ pw::GameObject& buildSettingsScreen(pw::World& world, pw::GameObject& parent);
 
 struct NoticeParts {
     pw::GameObject* screen = nullptr;
+    pw::GameObject* card = nullptr;
     pw::ui::Text* title = nullptr;
     pw::ui::Text* message = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pw::ui::test {
 namespace {
@@ -84,6 +85,47 @@ TEST(FontAtlas, AlignsNineWays) {
     }
 }
 
+TEST(FontAtlas, WrapsAtSpacesToTheBoxWidthAndDropsNoLetter) {
+    auto font = Font::get(24);
+    ASSERT_TRUE(font);
+    const std::string sentence = "Some progress is locked: its key file is missing or wrong. It was kept.";
+    const float oneLine = font->measure(sentence).y, skip = float(font->lineSkip());
+    struct Case {
+        const char* what;
+        std::string text;
+        float box;
+        int lines;  // 0: more than one, however many the font needs
+        float width;  // of the widest line; 0: at most the box
+    };
+    const Case cases[] = {
+        {"fits as it is", "Level 12", 400, 1, font->measure("Level 12").x},
+        {"a sentence in a narrow box", sentence, 240, 0, 0},
+        {"a word wider than the box keeps its line", "Unbreakable", 20, 1, font->measure("Unbreakable").x},
+        {"line breaks stay", "one\ntwo", 400, 2, 0},
+        {"each line wrapped on its own", sentence + "\n" + sentence, 240, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec2 size = font->measure(c.text, 1, c.box);
+        const int lines = int(std::lround((size.y - oneLine) / skip)) + 1;
+        if (c.lines)
+            EXPECT_EQ(lines, c.lines);
+        else
+            EXPECT_GT(lines, 1);
+        if (c.width)
+            EXPECT_EQ(size.x, c.width);
+        else
+            EXPECT_LE(size.x, c.box);
+        const auto plain = font->layout(c.text, {0, 0}, {c.box, 400}, TextAnchor::UpperLeft);
+        const auto wrapped = font->layout(c.text, {0, 0}, {c.box, 400}, TextAnchor::UpperLeft, 1, true);
+        EXPECT_EQ(wrapped.size(), plain.size()) << "every letter is drawn";
+        float right = 0, bottom = 400;
+        for (const GlyphQuad& g : wrapped) right = std::max(right, g.max.x), bottom = std::min(bottom, g.min.y);
+        EXPECT_LE(right, std::max(c.box, c.width) + 1);
+        EXPECT_GE(bottom, 400 - size.y - 1) << "the lines measured are the lines laid out";
+    }
+}
+
 TEST(FontAtlas, AMissingFontIsLoggedOnceAndTextsDrawNothing) {
     const std::string path = Font::path();
     std::vector<std::string> lines;
@@ -141,6 +183,24 @@ TEST_F(TextElement, IsRasterisedAtTheCanvasPixelSizeAndDrawnInItsRectangle) {
     EXPECT_TRUE(ui->drawList().empty());
 }
 
+
+TEST_F(TextElement, AWrappingLabelStaysInsideItsRectangle) {
+    GameObject& g = element("Notice", {0, 0}, {300, 400}, nullptr, false);
+    auto& text = g.addComponent<Text>();
+    text.text = "Your saved game was damaged. All that could be read was kept.";
+    text.fontSize = 24;
+    world.input().setScreenSize({1080, 1920});
+    EXPECT_GT(text.preferredSize().x, 300);
+    text.wrap = true;
+    EXPECT_LE(text.preferredSize().x, 300);
+    EXPECT_GT(text.preferredSize().y, 2 * 24);
+    const auto draws = ui->drawList();
+    ASSERT_FALSE(draws.empty());
+    for (const UiDraw& d : draws) {
+        EXPECT_GE(d.quad.corners[0].x, 540 - 225);
+        EXPECT_LE(d.quad.corners[2].x, 540 + 225);
+    }
+}
 
 TEST_F(TextElement, ADropShadowIsDrawnFirstOffsetAndTheBoldFaceIsItsOwn) {
     GameObject& g = element("Title", {0, 0}, {300, 100}, nullptr, false);
