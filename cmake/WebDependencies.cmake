@@ -5,7 +5,7 @@
 # headers is on the path. There is no libcurl and no cpp-httplib on the web:
 # the network goes through the browser's fetch (engine/net/web).
 set(PINWHEEL_WEB_DEPS "" CACHE PATH "the prefix scripts/web-deps.sh built the web libraries into")
-if(NOT EXISTS "${PINWHEEL_WEB_DEPS}/lib/libSDL2.a")
+if(NOT EXISTS "${PINWHEEL_WEB_DEPS}/lib/libSDL2.a" OR NOT EXISTS "${PINWHEEL_WEB_DEPS}/lib/libfmt.a")
   message(FATAL_ERROR "PINWHEEL_WEB_DEPS (${PINWHEEL_WEB_DEPS}) holds no web libraries; scripts/web builds them")
 endif()
 set(web "${PINWHEEL_WEB_DEPS}")
@@ -34,7 +34,8 @@ function(web_library name)
   endif()
 endfunction()
 
-# Header-only libraries from the host's /usr/include, one link each.
+# Header-only libraries (and fmt's headers: its compiled half is among the web
+# libraries) from the host's /usr/include, one link each.
 set(headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${headers}")
 foreach(dir glm nlohmann stb fmt)
@@ -46,7 +47,7 @@ endforeach()
 
 add_library(web_threads INTERFACE)
 add_library(Threads::Threads ALIAS web_threads)
-web_library(fmt::fmt SYSTEM INCLUDES "${headers}" DEFINES FMT_HEADER_ONLY)
+web_library(fmt::fmt SYSTEM INCLUDES "${headers}" LIBS "${web}/lib/libfmt.a")
 web_library(nlohmann_json::nlohmann_json SYSTEM INCLUDES "${headers}")
 web_library(glm::glm SYSTEM INCLUDES "${headers}")
 set(STB_INCLUDE_DIR "${headers}/stb")
