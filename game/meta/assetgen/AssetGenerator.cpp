@@ -3,15 +3,34 @@
 #include "engine/render/Assets.h"
 #include "game/meta/assetgen/PngEncoder.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace art {
 
 void AssetSink::png(const std::string& pathWithoutExtension, const Pixmap& image) {
-    file(pathWithoutExtension + ".png", encodePngFast(image.toImage()));
+    images_.emplace_back(assets_.size(), image.toImage());
+    assets_.push_back({pathWithoutExtension + ".png", {}, std::nullopt});
+}
+
+std::vector<Asset> AssetSink::take() {
+    std::atomic<size_t> next{0};
+    auto encode = [&] {
+        for (size_t k; (k = next++) < images_.size();)
+            assets_[images_[k].first].bytes = encodePngSmall(images_[k].second);
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(encode);
+    encode();
+    for (std::thread& t : threads) t.join();
+    images_.clear();
+    return std::move(assets_);
 }
 
 void AssetSink::wav(const std::string& pathWithoutExtension, const std::vector<int16_t>& samples,
@@ -64,7 +83,7 @@ std::vector<Asset> buildAssets() {
     addRewardArt(sink);
     addShapeArt(sink);
     addSounds(sink);
-    return sink.assets();
+    return sink.take();
 }
 
 GenerateResult generateAssets(const std::string& outDir) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -30,10 +31,13 @@ class AssetSink {
     void wav(const std::string& pathWithoutExtension, const std::vector<int16_t>& samples, int sampleRate);
     void mesh(const std::string& pathWithoutExtension, pw::MeshData data);
     void file(const std::string& pathWithExtension, std::vector<uint8_t> bytes);
-    const std::vector<Asset>& assets() const { return assets_; }
+    /// Every asset added, in order, with its image files encoded (several at
+    /// once: the smallest PNG takes zlib a while).
+    std::vector<Asset> take();
 
   private:
     std::vector<Asset> assets_;
+    std::vector<std::pair<size_t, pw::Image>> images_;  // asset index, pixels to encode
 };
 
 // The families of generated assets, each adding its files to the sink.

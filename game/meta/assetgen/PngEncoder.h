@@ -1,7 +1,10 @@
 #pragma once
-// PNG encoding for the art generator. The same encoder as the engine's
-// (stb_image_write), kept in this optimised file of its own so that writing
-// a few hundred images takes a fraction of a second even in Debug builds.
+// PNG encoding for the art generator, which writes a few hundred images that
+// ship with the game. libpng stores each in the narrowest form that keeps
+// every pixel exactly (a palette of up to 256 colours, grey, no alpha
+// channel when all is opaque), each row with the filter that suits it, at
+// zlib's best compression. Kept in a file of its own, optimised even in
+// Debug builds.
 
 #include "engine/render/Image.h"
 
@@ -10,7 +13,8 @@
 
 namespace art {
 
-/// PNG bytes of `image` (empty when the image is empty).
-std::vector<uint8_t> encodePngFast(const pw::Image& image);
+/// PNG bytes of `image` (empty when the image is empty); decoded, they give
+/// back the same RGBA pixels.
+std::vector<uint8_t> encodePngSmall(const pw::Image& image);
 
 }  // namespace art

@@ -8,11 +8,13 @@
 #include "engine/render/Image.h"
 #include "game/meta/Catalogue.h"
 #include "game/meta/ContactSheet.h"
+#include "game/meta/assetgen/PngEncoder.h"
 #include "game/meta/PinLooks.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -147,6 +149,66 @@ TEST(AssetGen, PaintingPartsJoinIntoOnePicture) {
         const pw::Image a = load(f, 4), b = load(f, 5), other = load(f % 6 + 1, 5);
         EXPECT_LT(seam(a, b), seam(a, other)) << "painting " << f;
     }
+}
+
+// Each image is stored in the narrowest form that keeps its pixels: a
+// palette, grey, grey with alpha, colour, colour with alpha. Decoded, every
+// form gives back exactly the pixels that went in.
+TEST(AssetGen, PngsKeepEveryPixelInTheNarrowestForm) {
+    auto image = [](int w, int h, auto pixelAt) {
+        pw::Image img{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::array<uint8_t, 4> p = pixelAt(x, y);
+                std::memcpy(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], p.data(), 4);
+            }
+        return img;
+    };
+    // Channel k of a noisy pixel; the channels vary independently, so colour
+    // noise has far more than 256 colours.
+    auto noise = [](int x, int y, int k) {
+        return uint8_t((x * (73 + 40 * k) + y * (151 + 29 * k) + x * y * (7 + k)) % 251);
+    };
+    enum Form : uint8_t { Grey = 0, Colour = 2, Palette = 3, GreyAlpha = 4, ColourAlpha = 6 };
+    const struct {
+        const char* name;
+        pw::Image img;
+        std::set<Form> forms;  // up to 256 colours: a palette, or a direct form if smaller
+    } cases[] = {
+        {"three colours, one clear, one half clear",
+         image(40, 30, [](int x, int y) -> std::array<uint8_t, 4> {
+             return x < 10 ? std::array<uint8_t, 4>{0, 0, 0, 0}
+                    : y < 15 ? std::array<uint8_t, 4>{200, 40, 10, 128}
+                             : std::array<uint8_t, 4>{10, 90, 250, 255};
+         }),
+         {Palette, ColourAlpha}},
+        {"grey noise", image(64, 64, [&](int x, int y) { const uint8_t g = noise(x, y, 0);
+             return std::array<uint8_t, 4>{g, g, g, 255}; }), {Grey, Palette}},
+        {"grey with noisy alpha", image(64, 64, [&](int x, int y) { const uint8_t g = noise(x, y, 0);
+             return std::array<uint8_t, 4>{g, g, g, noise(x, y, 1)}; }), {GreyAlpha}},
+        {"opaque colour noise", image(64, 48, [&](int x, int y) {
+             return std::array<uint8_t, 4>{noise(x, y, 0), noise(x, y, 1), noise(x, y, 2), 255}; }), {Colour}},
+        {"colour and alpha noise", image(33, 17, [&](int x, int y) {
+             return std::array<uint8_t, 4>{noise(x, y, 0), noise(x, y, 1), noise(x, y, 2), noise(x, y, 3)}; }),
+         {ColourAlpha}},
+        {"one pixel", image(1, 1, [](int, int) { return std::array<uint8_t, 4>{1, 2, 3, 4}; }), {Palette, ColourAlpha}},
+    };
+    metatest::TempFolder dir;
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> png = art::encodePngSmall(c.img);
+        ASSERT_GT(png.size(), 33u) << c.name;
+        EXPECT_TRUE(c.forms.count(Form(png[25]))) << c.name << ": colour type " << int(png[25]);
+        const std::string file = dir.file("case.png");
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::string why;
+        const auto back = pw::decodePng(file, &why);
+        ASSERT_TRUE(back) << c.name << ": " << why;
+        EXPECT_EQ(back->width, c.img.width) << c.name;
+        EXPECT_EQ(back->height, c.img.height) << c.name;
+        EXPECT_TRUE(back->rgba == c.img.rgba) << c.name << ": the pixels changed";
+    }
+    EXPECT_TRUE(art::encodePngSmall(pw::Image{}).empty());
 }
 
 TEST(AssetGen, SoundClipsAreShortCleanAndBelowFullScale) {
