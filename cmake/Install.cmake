@@ -26,8 +26,9 @@ add_custom_target(manual ALL DEPENDS "${manual}")
 install(FILES "${manual}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package: its dependencies are the runtime libraries the program
-# links (dpkg-shlibdeps finds them), plus what it loads by name: the font and
-# a GL driver.
+# links (dpkg-shlibdeps finds them), plus what it loads by name: SDL_mixer and
+# libcurl (opened when first needed, at least the versions it was built
+# with), the font and a GL driver.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pinwheel)
 set(CPACK_PACKAGE_VENDOR "the pinwheel developers")
@@ -37,7 +38,7 @@ set(CPACK_PACKAGE_DESCRIPTION "A casual game: throw pins, one at a time, at a wh
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libegl-mesa0 | libegl-vendor, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= ${SDL2_MIXER_VERSION}), libcurl4 (>= ${CURL_VERSION}), fonts-dejavu-core, libegl-mesa0 | libegl-vendor, libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 # Packing installs what was built (the program, its assets and manual page)
 # without building every test and benchmark first.

@@ -127,6 +127,29 @@ TEST_F(Program, OffscreenRunWritesTheScreenshot) {
     EXPECT_EQ(be32(20), 640u);
 }
 
+// The mixer and the HTTP library (with the forty-odd libraries they bring)
+// load only once sound is unmuted or a request is made: a run to its first
+// frame, headless or windowed and muted, loads neither.
+TEST_F(Program, AMutedOfflineStartLoadsNeitherTheMixerNorCurl) {
+    const struct {
+        const char* name;
+        const char* videoDriver;  // null: headless
+    } cases[] = {{"headless", nullptr}, {"offscreen, muted", "offscreen"}};
+    for (const auto& c : cases) {
+        setenv("LD_DEBUG", "files", 1);
+        if (c.videoDriver) setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        std::vector<std::string> args = {"--data", (dir / c.name).string(), "--frames", "1", "--mute"};
+        if (!c.videoDriver) args.push_back("--headless");
+        const Result r = run(args);
+        unsetenv("LD_DEBUG");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_EQ(r.code, 0) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find("file=libSDL2-2.0.so.0"), std::string::npos) << c.name << ": no loader trace";
+        EXPECT_EQ(r.err.find("file=libSDL2_mixer"), std::string::npos) << c.name;
+        EXPECT_EQ(r.err.find("file=libcurl"), std::string::npos) << c.name;
+    }
+}
+
 // A level played by a script with taps, recorded and played back: the final
 // snapshots are the same, and the replay leaves the player's saved game alone.
 TEST_F(Program, AReplayReachesTheSameStateAsTheRecordedRun) {
