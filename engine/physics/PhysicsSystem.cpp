@@ -90,8 +90,18 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
 
+// Bullet's pools hold 4,096 contact manifolds and as many collision
+// algorithms by default, 4 MB a world made and touched at start-up; a busy
+// wheel uses a handful. Past the pool Bullet takes them from the heap.
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
 struct BulletWorld {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
