@@ -90,7 +90,7 @@ void appendBytes(png_structp png, png_bytep data, size_t size) {
     out->insert(out->end(), data, data + size);
 }
 
-// libpng at zlib's best compression, each row of a direct image with the
+// libpng at zlib's level 8, each row of a direct image with the
 // filter that suits it; palette indices are not amounts and stay unfiltered.
 // Empty on failure.
 std::vector<uint8_t> write(const Layout& layout, int width, int height) {
@@ -107,7 +107,7 @@ std::vector<uint8_t> write(const Layout& layout, int width, int height) {
     if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
     if (!layout.alphas.empty())
         png_set_tRNS(png, info, layout.alphas.data(), int(layout.alphas.size()), nullptr);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_level(png, 8);  // 9 takes twice as long for half a percent
     png_set_compression_mem_level(png, 9);
     png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);  // smaller here than libpng's Z_FILTERED
     png_set_filter(png, PNG_FILTER_TYPE_BASE,

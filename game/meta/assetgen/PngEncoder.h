@@ -3,7 +3,7 @@
 // ship with the game. libpng stores each in the narrowest form that keeps
 // every pixel exactly (a palette of up to 256 colours, grey, no alpha
 // channel when all is opaque), each row with the filter that suits it, at
-// zlib's best compression. Kept in a file of its own, optimised even in
+// zlib's level 8. Kept in a file of its own, optimised even in
 // Debug builds.
 
 #include "engine/render/Image.h"
