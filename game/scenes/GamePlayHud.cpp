@@ -148,14 +148,15 @@ GameObject& scorePopupTemplate(World& world) {
 /// An icon with its number beside it, top right.
 ui::Text& counter(World& world, GameObject& canvas, const std::string& name, const std::string& icon,
                   const std::string& iconName, float y, float delay) {
-    // The number's rect starts right of the icon, so five digits never run
-    // over it.
+    // The number's rect starts right of the icon and holds five bold digits
+    // (about 98 units; on a small window the hinted font runs a few units
+    // wider), so they never run over it.
     GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {-107, y}, {160, 60});
     image(panel, "UI/PanelDark", {1, 1, 1, 0.8f}).preserveAspect = false;
-    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {26, 0}, {40, 40}), icon);
+    image(ui::createElement(world, iconName, panel, {0, 0.5f}, {24, 0}, {36, 36}), icon);
     ui::Text& value = text(ui::createElement(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
-                                   {1, 0.5f}, {-58, 0}, {100, 52}),
-                           "0", 30, glm::vec4(1), ui::TextAnchor::MiddleRight);
+                                   {1, 0.5f}, {-60, 0}, {108, 52}),
+                           "0", 28, glm::vec4(1), ui::TextAnchor::MiddleRight);
     value.bold = true;
     slideIn(panel, {-107, y + 160}, delay);
     return value;

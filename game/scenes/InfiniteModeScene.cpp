@@ -24,7 +24,6 @@
 #include "game/play/InfiniteWheelHandler.h"
 #include "game/play/PartLooks.h"
 #include "game/play/RingPart.h"
-#include "game/scenes/AttemptScreens.h"
 #include "game/scenes/LevelEndScreens.h"
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
@@ -207,12 +206,13 @@ void buildInfiniteModeScene(World& world) {
 
     GameObject& normal = buildEndlessWheel(world, "NormalWheel", false);
     GameObject& skull = buildEndlessWheel(world, "SkullWheel", true);
-    const AttemptScreens screens = buildAttemptScreens(world, true, "LevelFailed", kReviveSeconds);
+    // The same revive and failed screens as level mode, the failed one with the run's score.
+    GameObject& revive = buildReviveScreen(world, kReviveSeconds);
+    GameObject& failed = buildLevelfailedScreen(world, "LevelFailed", true);
     // The display's "Back" stays within reach over either screen: the way out of a run is never shut.
-    for (GameObject* screen : {screens.revive, screens.failed})
+    for (GameObject* screen : {&revive, &failed})
         if (pw::Transform* dim = screen->transform().find("Dim"))
             if (auto* image = dim->gameObject().getComponent<ui::Image>()) image->raycastTarget = false;
-    attachAttemptHandlers(screens, kReviveSeconds);
     auto wheelOf = [](GameObject& root) -> InfiniteWheelHandler& {
         return *root.transform().child(0)->gameObject().getComponent<InfiniteWheelHandler>();
     };
@@ -223,8 +223,8 @@ void buildInfiniteModeScene(World& world) {
         wheel->_InfinteModeData = definition;
         wheel->pinhitBlue = fx.pinHitBlue;
         wheel->PinHitRed = fx.pinHitRed;
-        wheel->Revive = screens.revive;
-        wheel->LevelFailed = screens.failed;
+        wheel->Revive = &revive;
+        wheel->LevelFailed = &failed;
     }
     GameObject& hud = buildHud(world, normal, skull, queueTemplate, wheelOf(normal), wheelOf(skull));
     hud.setActive(true);

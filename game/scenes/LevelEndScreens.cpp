@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/meta/LevelSuccessHandler.h"
 #include "game/meta/Rewardhandler.h"
-#include "game/scenes/AttemptScreens.h"
 #include "game/screens/LevelfailedHandler.h"
 #include "game/screens/ReviveHandler.h"
 #include "game/screens/ScreenFit.h"
@@ -183,25 +182,4 @@ GameObject& buildLevelfailedScreen(World& world, const std::string& name, bool e
     pressesTo(*home, handler, &LevelfailedHandler::OnSelectedEvent);
     pressesTo(*retry, handler, &LevelfailedHandler::OnSelectedEvent);
     return root;
-}
-
-void attachAttemptHandlers(const AttemptScreens& screens, float seconds) {
-    auto pressesOf = [](GameObject& screen, auto& handler, auto method) {
-        for (ui::Button* b : screen.getComponentsInChildren<ui::Button>(true)) b->addTarget(handler, method);
-    };
-    if (screens.revive) {
-        auto& revive = screens.revive->addComponent<ReviveHandler>();
-        revive.WaitTimer = seconds;
-        revive.TimerText = pw::Handle<ui::Text>(screens.timerText);
-        revive.Slider = pw::Handle<ui::Slider>(screens.slider);
-        pressesOf(*screens.revive, revive, &ReviveHandler::OnSelecetedEvent);
-    }
-    if (screens.failed) {
-        auto& failed = screens.failed->addComponent<LevelfailedHandler>();
-        failed.Score = pw::Handle<ui::Text>(screens.score);
-        failed.Best = pw::Handle<ui::Text>(screens.best);
-        failed.TryAgainText = pw::Handle<ui::Text>(screens.tryAgainText);
-        failed.SkipLevelButton = pw::Handle<GameObject>(screens.skipLevelButton);
-        pressesOf(*screens.failed, failed, &LevelfailedHandler::OnSelectedEvent);
-    }
 }

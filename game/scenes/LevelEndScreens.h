@@ -18,8 +18,3 @@ pw::GameObject& buildReviveScreen(pw::World& world, float seconds = 5);
 /// The failed screen (LevelfailedHandler), named `name`.
 pw::GameObject& buildLevelfailedScreen(pw::World& world, const std::string& name, bool endless);
 
-struct AttemptScreens;
-/// Gives the endless mode's revive and failed screens (AttemptScreens.h)
-/// their behaviour: ReviveHandler with a countdown of `seconds` and
-/// LevelfailedHandler, their buttons' presses sent to them.
-void attachAttemptHandlers(const AttemptScreens& screens, float seconds);
