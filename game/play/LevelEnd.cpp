@@ -126,9 +126,13 @@ pw::Sequence Levelhandler::CameraZoom() {
                      [](const ObjectRef& a, const ObjectRef& b) {
                          return (a ? a->name() : std::string()) < (b ? b->name() : std::string());
                      });
+    // The layers fall down the screen and out of the picture. The camera
+    // looks down on the play, so "down" for the player is world -z; falling
+    // along the up axis would only carry them away from the camera, and the
+    // widest layer would stay a dark disc under the reward cards.
     const std::vector<ObjectRef> falling = Animatedwheels;
     for (const ObjectRef& layer : falling) {
-        if (layer) pw::tweens().moveWorldTo(layer, pw::TweenAxis::Y, -100.f, 20.f).ease(pw::Ease::spring);
+        if (layer) pw::tweens().moveWorldTo(layer, pw::TweenAxis::Z, -100.f, 20.f).ease(pw::Ease::spring);
         co_await pw::WaitForSeconds{0.075f};
     }
 }

@@ -3,6 +3,9 @@
 // falling layers with the camera's approach.
 #include "PlayFixture.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/WheelTemplates.h"
 #include "game/play/PartLooks.h"
 #include "game/screens/CameraZoom.h"
@@ -132,8 +135,29 @@ TEST(LevelEnd, TheLayersOfTheLevelFallThreeTimesOverAndTheCameraHeadsForTheBox) 
     EXPECT_EQ(box->transform().parent(), nullptr) << "the box stays where it was";
     ASSERT_TRUE(play.runUntil([&] { return zoom->arrived(); }, 3));
     EXPECT_LE(glm::distance(camera->transform().position(), box->transform().position()), 17.f + 1e-3f);
+    // Within a few seconds every falling layer, the wide base layer too, has
+    // dropped out of the bottom of the picture, clear of the reward cards.
+    const auto* view = camera->getComponent<pw::Camera>();
+    ASSERT_NE(view, nullptr);
+    auto highestOnScreen = [&](const pw::GameObject& layer) {
+        float top = -1e9f;
+        for (const auto* r : layer.getComponentsInChildren<pw::MeshRenderer>(true)) {
+            if (!r->mesh()) continue;
+            const glm::vec3 lo = r->mesh()->boundsMin(), hi = r->mesh()->boundsMax();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+                const glm::vec4 world = r->transform().localToWorld() * glm::vec4(local, 1);
+                top = std::max(top, view->worldToScreen(glm::vec3(world)).y);
+            }
+        }
+        return top;
+    };
     play.seconds(3);
-    EXPECT_LT(play.flow().Animatedwheels.front()->transform().position().y, -1.f) << "falling";
+    for (const auto& layer : play.flow().Animatedwheels) {
+        ASSERT_TRUE(layer);
+        SCOPED_TRACE(layer->name());
+        EXPECT_LT(highestOnScreen(*layer), 0.f) << "below the bottom edge";
+    }
 }
 
 TEST(LevelEnd, AClearedWheelDropsWhatCarriesTheObstacleTags) {
