@@ -493,9 +493,17 @@ void StorePageHandler::Block(bool blocked) {
     for (const auto* b : {&UnlockButtonForCoins, &UnlockButtonForDiamonds, &VideoUnlockButtonForCoins,
                           &VideoUnlockButtonForDiamonds, &BackButton})
         setInteractable(*b, !blocked);
-    // The shown tab's button stays as it is: it cannot be pressed again.
+    // The shown tab's button stays as it is, bright: it cannot be pressed
+    // again. The other is shut while blocked but keeps its dim look, so only
+    // the shown tab ever looks chosen.
     const bool pins = PinsShown();
-    setInteractable(PinspageButton, !blocked && !pins);
-    setInteractable(WheelsPageButton, !blocked && pins);
+    const pw::Handle<GameObject>& shownTab = pins ? PinspageButton : WheelsPageButton;
+    const pw::Handle<GameObject>& otherTab = pins ? WheelsPageButton : PinspageButton;
+    setInteractable(shownTab, false);
+    const ui::Button* chosen = shownTab ? shownTab->getComponent<ui::Button>() : nullptr;
+    if (ui::Button* other = otherTab ? otherTab->getComponent<ui::Button>() : nullptr) {
+        if (chosen) other->disabledColor = blocked ? other->normalColor : chosen->disabledColor;
+        other->setInteractable(!blocked);
+    }
     show(DisablePage, blocked);
 }

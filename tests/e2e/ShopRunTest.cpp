@@ -3,7 +3,8 @@
 // "Playevent", and the pin thrown in level 1 wears the won look (in the
 // snapshot, and drawn in the head's colour where the head is on screen);
 // then the main menu, the collection and a completed painting paid once.
-// Set PINWHEEL_KEEP_SCREENSHOTS to a folder to keep the picture of the throw.
+// Set PINWHEEL_KEEP_SCREENSHOTS to a folder to keep the pictures of the hop
+// and of the throw.
 #include "engine/object/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Script.h"
@@ -64,7 +65,11 @@ TEST(ShopRun, ARandomPinWonInTheShopIsThePinThrownInPlayAndThePaintingPaysOnce) 
     ASSERT_TRUE(run.press("Store"));
     run.seconds(0.5f);
     ASSERT_TRUE(run.press("UnlockButtonForCoins"));
-    run.seconds(1.5f);
+    run.seconds(0.5f);
+    // Mid-hop: the page blocked, only the pins tab lit.
+    if (const char* keep = std::getenv("PINWHEEL_KEEP_SCREENSHOTS"))
+        pw::captureScreenPng((std::filesystem::path(keep) / "shop-run-hop.png").string());
+    run.seconds(1.f);
     int won = 0;
     for (int n = 2; n <= 9; ++n)
         if (SavedState::get(Keys::UnlockedPin(n)) == 1) {

@@ -261,10 +261,20 @@ TEST(Store, ARandomUnlockHopsOverLockedItemsThenUnlocksOneAndPaysOnce) {
         const std::string kind = c.pins ? "Pin" : "Wheel";
         ASSERT_TRUE(s.press(c.button));
         // While the border hops: only over locked looks of the category, the page blocked.
+        const pw::Handle<GameObject>& shownTab = c.pins ? s.shop().PinspageButton : s.shop().WheelsPageButton;
+        const pw::Handle<GameObject>& otherTab = c.pins ? s.shop().WheelsPageButton : s.shop().PinspageButton;
+        const auto tabLook = [](const pw::Handle<GameObject>& tab) {
+            return tab->getComponent<pw::ui::Button>()->graphic()->tint();
+        };
+        const glm::vec4 chosenLook = tabLook(shownTab), idleLook = tabLook(otherTab);
+        ASSERT_NE(chosenLook, idleLook);
         std::set<std::string> visited;
         for (int f = 0; f < 60; ++f, s.frames(1)) {
             EXPECT_TRUE(s.shop().unlocking());
             EXPECT_TRUE(s.shown(s.shop().DisablePage));
+            // Only the shown tab looks chosen; the other, shut, stays dim.
+            EXPECT_EQ(tabLook(shownTab), chosenLook);
+            EXPECT_EQ(tabLook(otherTab), idleLook);
             for (const auto* b : {&s.shop().UnlockButtonForCoins, &s.shop().UnlockButtonForDiamonds,
                                   &s.shop().VideoUnlockButtonForCoins, &s.shop().VideoUnlockButtonForDiamonds,
                                   &s.shop().PinspageButton, &s.shop().WheelsPageButton, &s.shop().BackButton})
@@ -298,6 +308,10 @@ TEST(Store, ARandomUnlockHopsOverLockedItemsThenUnlocksOneAndPaysOnce) {
         EXPECT_TRUE(s.canPress(s.shop().BackButton));
         EXPECT_TRUE(s.canPress(c.pins ? s.shop().WheelsPageButton : s.shop().PinspageButton));
         EXPECT_FALSE(s.canPress(c.pins ? s.shop().PinspageButton : s.shop().WheelsPageButton));
+        // And the other tab, chosen, lights up as the first did.
+        ASSERT_TRUE(s.press(otherTab->name()));
+        EXPECT_EQ(tabLook(otherTab), chosenLook);
+        EXPECT_EQ(tabLook(shownTab), idleLook);
     }
 }
 
