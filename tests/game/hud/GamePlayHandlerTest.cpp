@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
@@ -499,6 +500,40 @@ TEST_F(HudTest, OtherButtonNamesAreIgnored) {
     EXPECT_EQ(hud.PlayerHearts, 1);
     EXPECT_FALSE(world.sceneLoadPending());
 }
+
+// Five-digit balances at every window shape, the narrow phone's 0.46 too,
+// where the small font is hinted wider: each number, drawn from the right of
+// its panel, stops short of its icon.
+class CounterShapes : public HudTest, public ::testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(CounterShapes, FiveDigitBalancesStopShortOfTheirIcons) {
+    world.input().setScreenSize(GetParam());
+    SavedState::set(Keys::TotalCoins, 88888);
+    SavedState::set(Keys::TotalDiamonds, 99999);
+    GamePlayHandler& hud = buildHud();
+    run(1);  // the panels have slid in
+    for (const auto& [value, iconName] :
+         {std::pair{hud.CoinsText.get(), "CoinIcon"}, std::pair{hud.DiamondsText.get(), "DiamondIcon"}}) {
+        ASSERT_NE(value, nullptr);
+        SCOPED_TRACE(iconName);
+        ASSERT_EQ(value->text.size(), 5u);
+        const pw::GameObject* icon = world.find(iconName);
+        ASSERT_NE(icon, nullptr);
+        const auto* rect = value->gameObject().getComponent<pw::ui::RectTransform>();
+        const pw::ui::Rect box = rect->screenRect();
+        const float pixelsPerUnit = box.size().x / rect->size().x;
+        const float left = box.max.x - value->preferredSize().x * pixelsPerUnit;
+        const float iconRight = icon->getComponent<pw::ui::RectTransform>()->screenRect().max.x;
+        EXPECT_GE(left, iconRight + 2 * pixelsPerUnit) << "the number runs into its icon";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CounterShapes,
+                         ::testing::Values(glm::vec2{720, 1280}, glm::vec2{390, 844}, glm::vec2{960, 1280},
+                                           glm::vec2{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "by" + std::to_string(int(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace hudtest
