@@ -23,7 +23,7 @@
 
 namespace {
 
-struct EndlessRun {
+struct EndlessRun : pwtest::AppSteps<EndlessRun> {
     std::unique_ptr<pw::App> app;
     std::unique_ptr<EndlessBot> bot;
     bool botPlays = false;
@@ -49,17 +49,6 @@ struct EndlessRun {
         world().runFrame(1 / 60.f);
         if (botPlays) bot->afterFrame();
     }
-    void seconds(float s) {
-        for (int i = 0; i < int(s * 60); ++i) frame();
-    }
-    bool runUntil(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    bool tap(const std::string& name) { return pwtest::tapButton(world(), name, [&] { frame(); }); }
 
     /// A fresh run (after a load) waits for its first pin.
     bool waitForRun() {

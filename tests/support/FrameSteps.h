@@ -10,6 +10,21 @@
 
 namespace pwtest {
 
+/// Runs `frame` (one 1/60 s frame of whatever the test plays) for `s`
+/// seconds' worth of frames.
+inline void runSeconds(float s, const std::function<void()>& frame) {
+    for (int i = 0; i < int(s * 60); ++i) frame();
+}
+
+/// Runs `frame` until `done` holds; false after `limit` seconds' worth.
+inline bool runUntil(const std::function<bool()>& done, float limit, const std::function<void()>& frame) {
+    for (int i = 0; i < int(limit * 60); ++i) {
+        if (done()) return true;
+        frame();
+    }
+    return done();
+}
+
 template <class Scene>
 struct FrameSteps {
     void frame() { static_cast<Scene&>(*this).world.runFrame(1 / 60.f); }
@@ -19,11 +34,7 @@ struct FrameSteps {
     void seconds(float s) { frames(int(std::lround(s * 60))); }
     /// Runs frames until `done` holds; false after `limit` seconds.
     bool runUntil(const std::function<bool()>& done, float limit = 5) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            self().frame();
-        }
-        return done();
+        return pwtest::runUntil(done, limit, [this] { self().frame(); });
     }
     /// Presses the pointer at `at` for one frame; it is released in the next.
     void tapAt(glm::vec2 at) {

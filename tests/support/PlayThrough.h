@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/Bot.h"
+#include "support/FrameSteps.h"
 #include "support/InProcessApp.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,22 @@ inline bool tapButton(pw::World& world, const std::string& name, const std::func
     return true;
 }
 
-struct PlayThrough {
+/// seconds(), runUntil() and tap() for a fixture `Player` that plays an app
+/// (its world()) one 1/60 s frame at a time with its own frame().
+template <class Player>
+struct AppSteps {
+    void seconds(float s) { runSeconds(s, [this] { self().frame(); }); }
+    bool runUntil(const std::function<bool()>& done, float limit) {
+        return pwtest::runUntil(done, limit, [this] { self().frame(); });
+    }
+    /// Taps the active button named `name` in the middle; false when none is shown.
+    bool tap(const std::string& name) { return tapButton(self().world(), name, [this] { self().frame(); }); }
+
+  private:
+    Player& self() { return static_cast<Player&>(*this); }
+};
+
+struct PlayThrough : AppSteps<PlayThrough> {
     std::unique_ptr<pw::App> app;
     std::unique_ptr<Bot> bot;
     bool botPlays = false;
@@ -65,19 +81,7 @@ struct PlayThrough {
         world().runFrame(1 / 60.f);
         if (botPlays) bot->afterFrame();
     }
-    void seconds(float s) {
-        for (int i = 0; i < int(s * 60); ++i) frame();
-    }
-    bool runUntil(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < int(limit * 60); ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
 
-    /// Taps the active button named `name` in the middle; false when none is shown.
-    bool tap(const std::string& name) { return tapButton(world(), name, [&] { frame(); }); }
 
     /// The play scene reloaded (a retry or the next level) and its wheel waits for a pin.
     bool waitForNewAttempt() {
