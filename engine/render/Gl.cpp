@@ -2,6 +2,13 @@
 
 #include "engine/platform/base/Log.h"
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace pw::gl {
 namespace {
 unsigned g_current = 0;
@@ -28,6 +35,18 @@ unsigned currentContext() { return g_current; }
 bool hasContext() { return g_current != 0; }
 unsigned contextCreated() { return g_current = ++g_generations; }
 void contextDestroyed() { g_current = 0; }
+
+void keepDriverLoaded() {
+#ifndef __EMSCRIPTEN__  // a page has no driver of its own to keep
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 void deleteBuffer(GLuint n) { glDeleteBuffers(1, &n); }
 void deleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }

@@ -20,6 +20,11 @@ bool hasContext();
 unsigned contextCreated();
 /// Called by the platform back end before destroying its context.
 void contextDestroyed();
+/// Keeps Mesa's driver (dri/*.so), loaded with the first context, loaded
+/// after the display closes: every new window then skips reloading it
+/// (tests open many), and its own allocations stay attributable to it in
+/// leak reports (tests/lsan.supp names it). Call with a context current.
+void keepDriverLoaded();
 
 /// One GL name of some kind, deleted with `Deleter` while its context lives.
 template <void (*Deleter)(GLuint)>

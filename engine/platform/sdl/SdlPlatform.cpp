@@ -15,9 +15,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/Browser.h"
-#else
-#include <dlfcn.h>
-#include <link.h>
 #endif
 
 #include <algorithm>
@@ -34,22 +31,6 @@ using Clock = std::chrono::steady_clock;
 [[maybe_unused]] constexpr const char* kNoDisplay =
     "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless for no "
     "window, or with SDL_VIDEODRIVER=offscreen to draw without a display";
-
-// Mesa loads its driver (dri/*.so) with the first context and unloads it
-// when the display closes. Keeping it loaded once used saves reloading it for
-// every new window (tests open many), and keeps the driver's own allocations
-// attributable to it in leak reports (tests/lsan.supp names it).
-void keepGlDriverLoaded() {
-#ifndef __EMSCRIPTEN__  // a page has no driver of its own to keep
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
-}
 
 class SdlPlatform final : public Platform {
 public:
@@ -116,7 +97,7 @@ public:
         if (!context_) return fail("cannot create a GL ES 3.0 context");
         if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("cannot make the GL context current");
         gl::contextCreated();
-        keepGlDriverLoaded();
+        gl::keepDriverLoaded();
 #ifdef __EMSCRIPTEN__
         vsync_ = true;  // the browser's animation frames pace the loop
 #else

@@ -8,27 +8,12 @@
 #include "engine/ui/Text.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace pw::ui::test {
 namespace {
-
-// Mesa's driver would be unloaded with the context, leaving its allocations
-// to leak reports as unknown code; kept loaded, they stay attributable.
-void keepGlDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 class OffscreenUi : public ::testing::Test {
   protected:
@@ -48,7 +33,7 @@ class OffscreenUi : public ::testing::Test {
         ASSERT_TRUE(context_) << "no GL ES 3.0 context offscreen: " << SDL_GetError();
         SDL_GL_MakeCurrent(window_, context_);
         gl::contextCreated();
-        keepGlDriverLoaded();
+        gl::keepDriverLoaded();
 
         world = std::make_unique<World>();
         ui = &world->addSystem(std::make_unique<UiSystem>(*world, true));
