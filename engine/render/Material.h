@@ -39,6 +39,13 @@ public:
     void setShader(const std::string& shaderName);
     ShaderKind shaderKind() const { return kind_; }
     bool transparent() const { return kind_ == ShaderKind::UnlitTransparent; }
+    /// A backdrop behind the whole scene (an opaque shader): drawn before
+    /// everything else without testing or writing depth, so whatever else is
+    /// drawn covers it, and each pixel it covers is shaded once. Its texture
+    /// gets no mipmaps unless it is larger than the screen: filling the view,
+    /// it is only ever drawn magnified.
+    bool backdrop() const { return backdrop_ && !transparent(); }
+    void setBackdrop(bool on) { backdrop_ = on; }
 
     glm::vec4 color() const { return color_; }
     void setColor(glm::vec4 c) { color_ = c; }
@@ -58,6 +65,7 @@ public:
 private:
     std::string shaderName_;
     ShaderKind kind_ = ShaderKind::Standard;
+    bool backdrop_ = false;
     glm::vec4 color_{1};
     std::shared_ptr<Texture> texture_;
     std::map<std::string, float> floats_;

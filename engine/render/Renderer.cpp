@@ -139,6 +139,12 @@ struct Instance {
     MeshInstance gpu;
 };
 
+/// A run of `opaque` sharing material and mesh; `depth` its nearest origin.
+struct OpaqueGroup {
+    size_t first, count;
+    float depth;
+};
+
 enum class ItemKind { Mesh, Sprite, Line, Particles };
 
 struct TransparentItem {
@@ -163,6 +169,8 @@ struct DrawOp {
     int count = 0;
     GLenum mode = GL_TRIANGLES;
     bool blended = false;
+    bool backdrop = false;  // no depth test or write; no mipmaps unless `mipmaps`
+    bool mipmaps = true;
 };
 
 void registerIn(auto& list, auto* item) {
@@ -200,7 +208,9 @@ struct Renderer::Gpu {
     Material defaultMaterial{"Standard"};
 
     // Per-frame scratch, kept to avoid allocating each frame.
+    std::vector<Instance> backdrops;
     std::vector<Instance> opaque;
+    std::vector<OpaqueGroup> groups;
     std::vector<Instance> scratch;
     std::vector<TransparentItem> transparent;
     std::vector<MeshInstance> matrices;
@@ -317,8 +327,8 @@ struct Renderer::Gpu {
 
     // ---- Execution -------------------------------------------------------------
 
-    static void bindTexture(const Texture* t) {
-        if (t) t->useMipmaps();
+    static void bindTexture(const Texture* t, bool mipmaps) {
+        if (t && mipmaps) t->useMipmaps();
         GLuint name = t && t->matchesContext() ? t->glName() : 0;
         if (!name) {
             const std::shared_ptr<Texture>& white = Texture::white();
@@ -361,8 +371,14 @@ struct Renderer::Gpu {
         glUniform1i(dynTex, 0);
 
         GLuint program = 0;
-        bool blending = false;
+        bool blending = false, depthTest = true;
         for (const DrawOp& op : ops) {
+            if (op.backdrop == depthTest) {
+                depthTest = !op.backdrop;
+                if (depthTest) glEnable(GL_DEPTH_TEST);
+                else glDisable(GL_DEPTH_TEST);
+                glDepthMask(depthTest && !blending ? GL_TRUE : GL_FALSE);
+            }
             if (op.blended != blending) {
                 blending = op.blended;
                 if (blending) {
@@ -371,10 +387,10 @@ struct Renderer::Gpu {
                     glDepthMask(GL_FALSE);
                 } else {
                     glDisable(GL_BLEND);
-                    glDepthMask(GL_TRUE);
+                    glDepthMask(depthTest ? GL_TRUE : GL_FALSE);
                 }
             }
-            bindTexture(op.texture);
+            bindTexture(op.texture, op.mipmaps);
             if (op.dynamic) {
                 if (program != dynamic.get()) glUseProgram(program = dynamic.get());
                 glBindVertexArray(dynVao[ring].get());
@@ -477,6 +493,7 @@ void Renderer::render() {
     const auto planStart = std::chrono::steady_clock::now();
 
     // Gather.
+    g.backdrops.clear();
     g.opaque.clear();
     g.transparent.clear();
     for (MeshRenderer* r : meshes_) {
@@ -484,6 +501,10 @@ void Renderer::render() {
         if (!mesh || mesh->indexCount() == 0) continue;
         const Material* mat = r->material() ? r->material().get() : &g.defaultMaterial;
         const MeshInstance instance{r->transform().localToWorld(), r->uvRowU(), r->uvRowV()};
+        if (mat->backdrop()) {
+            g.backdrops.push_back({mat, mesh, instance});
+            continue;
+        }
         if (!mat->transparent()) {
             g.opaque.push_back({mat, mesh, instance});
             continue;
@@ -512,20 +533,34 @@ void Renderer::render() {
     g.ops.clear();
     g.matrices.clear();
     g.vertices.clear();
-    // Opaque: grouped by shader, material and mesh, one instanced call per group.
+    // Backdrops first, in the order they were enabled.
+    for (const Instance& b : g.backdrops) {
+        g.planGroup(&b, 1, false);
+        const Texture* t = b.material->texture().get();
+        g.ops.back().backdrop = true;
+        g.ops.back().mipmaps = t && (t->width() > size.x || t->height() > size.y);
+    }
+    // Opaque: grouped by material and mesh, one instanced call per group, the
+    // groups nearest first so that the depth test spares the shading of what
+    // they hide.
     std::sort(g.opaque.begin(), g.opaque.end(), [](const Instance& a, const Instance& b) {
-        if (a.material->shaderKind() != b.material->shaderKind())
-            return a.material->shaderKind() < b.material->shaderKind();
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
         return std::less<const Mesh*>()(a.mesh, b.mesh);
     });
+    g.groups.clear();
     for (size_t i = 0; i < g.opaque.size();) {
         size_t j = i;
+        float nearest = depthOf(glm::vec3(g.opaque[i].gpu.model[3]));
         while (j < g.opaque.size() && g.opaque[j].material == g.opaque[i].material && g.opaque[j].mesh == g.opaque[i].mesh)
-            ++j;
-        g.planGroup(g.opaque.data() + i, j - i, false);
+            nearest = std::min(nearest, depthOf(glm::vec3(g.opaque[j++].gpu.model[3])));
+        g.groups.push_back({i, j - i, nearest});
         i = j;
     }
+    std::sort(g.groups.begin(), g.groups.end(), [](const OpaqueGroup& a, const OpaqueGroup& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.first < b.first;
+    });
+    for (const OpaqueGroup& group : g.groups) g.planGroup(g.opaque.data() + group.first, group.count, false);
 
     // Transparent: back to front; neighbours with the same mesh and material share a call.
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
@@ -566,6 +601,7 @@ void Renderer::render() {
 
     const auto submitStart = std::chrono::steady_clock::now();
     g.execute(stats_);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

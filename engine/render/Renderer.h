@@ -1,8 +1,10 @@
 #pragma once
 // The scene renderer, a System of the World. Each frame's render step draws
-// the scene from Camera::main(): opaque meshes first, grouped by material and
-// mesh into instanced draw calls, then everything transparent (blended
-// materials, sprites, lines, particles) sorted back to front. One directional
+// the scene from Camera::main(): backdrops first (Material::backdrop, no
+// depth test), then opaque meshes grouped by material and mesh into
+// instanced draw calls (a renderer's uv transform goes per instance), the
+// nearest group first, then everything transparent (blended materials,
+// sprites, lines, particles) sorted back to front. One directional
 // light (a DirectionalLight component, else a default sun) and an ambient
 // colour light the "Standard" shader.
 //

@@ -33,6 +33,7 @@ pw::GameObject& addCameraBackdrop(pw::World& world, pw::GameObject& camera, cons
     pw::GameObject& backdrop = world.createObject("Backdrop", &camera.transform());
     auto look = pw::Material::create("Unlit/Texture");
     look->setTexture(pw::Assets::texture(texturePath));
+    look->setBackdrop(true);
     backdrop.addComponent<pw::MeshRenderer>(pw::Mesh::create(pw::Mesh::quad()), look);
     backdrop.addComponent<CameraBackdrop>();
     return backdrop;

@@ -25,6 +25,7 @@ class CameraBackdrop : public pw::Behaviour<CameraBackdrop> {
     glm::vec2 fittedFor_{-1};  // the aspect and the field of view it was fitted for
 };
 
-/// Puts a backdrop showing the texture at `texturePath` (unlit) behind what
-/// `camera` sees, and returns it.
+/// Puts a backdrop showing the texture at `texturePath` (unlit, a backdrop
+/// material: drawn first, each pixel once) behind what `camera` sees, and
+/// returns it.
 pw::GameObject& addCameraBackdrop(pw::World& world, pw::GameObject& camera, const std::string& texturePath);

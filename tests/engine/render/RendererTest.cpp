@@ -72,6 +72,26 @@ TEST_F(RendererTest, TransparentQuadInFrontBlendsOverOpaque) {
     EXPECT_TRUE(near(px(frame(), img.width / 2, img.height / 2), {0, 0, 255, 255}));
 }
 
+TEST_F(RendererTest, ABackdropIsCoveredByTheSceneWhereverItStands) {
+    Camera& cam = addCamera({0, 0, 0, 1});
+    auto colour = [](glm::vec4 c, bool backdrop = false) {
+        auto m = Material::create("Unlit/Texture");
+        m->setColor(c);
+        m->setBackdrop(backdrop);
+        return m;
+    };
+    // The backdrop stands nearest of all; the scene still draws over it and
+    // keeps its own depth order (the far blue quad is added last).
+    addMesh(*world, Mesh::create(Mesh::quad({20, 20})), colour({1, 0, 0, 1}, true), {0, 0, -5});
+    addMesh(*world, Mesh::create(Mesh::quad({1, 1})), colour({0, 1, 0, 1}), {0, 0, 0});
+    addMesh(*world, Mesh::create(Mesh::quad({3, 3})), colour({0, 0, 1, 1}), {0, 0, 1});
+    Image img = frame();
+    auto at = [&](float worldX) { return px(img, int(cam.worldToScreen({worldX, 0, 0}).x), img.height / 2); };
+    EXPECT_TRUE(near(at(0), {0, 255, 0, 255})) << "the near quad";
+    EXPECT_TRUE(near(at(1.f), {0, 0, 255, 255})) << "the far quad round it";
+    EXPECT_TRUE(near(px(img, 1, 1), {255, 0, 0, 255})) << "the backdrop behind both";
+}
+
 TEST_F(RendererTest, SharedMaterialColourShowsOnEveryUser) {
     addCamera({0, 0, 0, 1});
     auto shared = Material::create("Unlit/Texture");
