@@ -19,6 +19,8 @@
 // plan_ms.
 //   allocations      heap allocations (operator new) during the frame, mean;
 //                    in steady play the goal is 0
+//   layout_passes    UI layout passes of all canvases run and skipped (a
+//                    canvas whose layout has nothing to do skips its pass)
 //   draw_calls       scene + UI draw calls
 //   vertices         vertices through the vertex stage: scene meshes' indices
 //                    (their triangles share none), lines' strip points and
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     sources.programPath = pw::currentProgramPath();
 
     std::vector<double> frameMs, planMs, submitMs, allocs, draws, vertices;
+    long passesRun = 0, passesSkipped = 0;
     {
         pw::App app(pw::resolveSettings(sources), pw::AppConfig{registerGameScenes, kGamePlaySceneName});
         app.open();
@@ -127,6 +130,9 @@ int main(int argc, char** argv) {
                     verts += r->lastFrameStats().vertices;
                 }
                 if (auto* ui = app.world().system<pw::ui::UiSystem>()) {
+                    if (frameMs.empty()) passesRun = -ui->layoutPassesRun(), passesSkipped = -ui->layoutPassesSkipped();
+                    if (long(frameMs.size()) + 1 == frames)
+                        passesRun += ui->layoutPassesRun(), passesSkipped += ui->layoutPassesSkipped();
                     calls += ui->lastDrawCalls();
                     if (graphics) verts += int(ui->drawList().size()) * 4;
                 }
@@ -147,6 +153,7 @@ int main(int argc, char** argv) {
     std::printf("%s, %zu frames of level 136 with the bot\n", graphics ? "offscreen" : "headless", frameMs.size());
     std::printf("frame_ms     %8.3f median\n", median(frameMs));
     std::printf("allocations  %8.1f mean, %.0f median\n", mean(allocs), median(allocs));
+    std::printf("layout_passes %ld run, %ld skipped\n", passesRun, passesSkipped);
     if (graphics) {
         std::printf("plan_ms      %8.3f median\n", median(planMs));
         std::printf("submit_ms    %8.3f median\n", median(submitMs));

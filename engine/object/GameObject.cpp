@@ -11,6 +11,7 @@ GameObject::~GameObject() = default;
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++contentsVersion_;
     World::current().activationChanged(*this);
 }
 
@@ -26,6 +27,7 @@ bool GameObject::visibleToLookups() const {
 
 void GameObject::attachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    ++contentsVersion_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (activeInHierarchy_) {
@@ -53,6 +55,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++GameObject::contentsVersion_;
     if (!owner_ || !owner_->activeInHierarchy() || destroying_) return;
     World& w = World::current();
     if (enabled) {

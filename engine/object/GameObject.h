@@ -44,6 +44,12 @@ public:
     /// inactive only because it is a template).
     bool visibleToLookups() const;
 
+    /// Counts every change, in any object, of which objects are active or
+    /// being destroyed, which components they hold and which of those are
+    /// enabled, and of the order of siblings. With Transform::hierarchyVersion
+    /// it tells a cache of what a tree holds that it is still true.
+    static std::uint64_t contentsVersion() { return contentsVersion_; }
+
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -55,6 +61,13 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (T* t = componentAs<T>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
+    /// The first T for which `pred` holds, or nullptr.
+    template <class T, class Pred>
+    T* findComponent(Pred&& pred) const {
+        for (auto& c : components_)
+            if (T* t = componentAs<T>(c.get()); t && !c->destroying_ && pred(*t)) return t;
         return nullptr;
     }
     template <class T>
@@ -90,6 +103,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
     explicit GameObject(std::string name);
     GameObject(std::string name, ReservedId id);
     void attachComponent(std::unique_ptr<Component> c);
@@ -110,6 +124,7 @@ private:
     bool survives_ = false;
     bool destroying_ = false;
     size_t worldIndex_ = 0;  // position in World::objects_
+    static inline std::uint64_t contentsVersion_ = 0;
 };
 
 template <class T>

@@ -171,6 +171,7 @@ void Transform::setSiblingIndex(int index) {
     s.erase(it);
     index = std::clamp(index, 0, int(s.size()));
     s.insert(s.begin() + index, this);
+    ++GameObject::contentsVersion_;
 }
 
 void Transform::detach() {

@@ -158,6 +158,7 @@ GameObject& World::instantiate(const GameObject& source, glm::vec3 position, glm
 // ---- Activation --------------------------------------------------------------
 
 void World::activationChanged(GameObject& o) {
+    ++GameObject::contentsVersion_;
     if (o.destroying_) return;
     const Transform* p = o.transform_.parent_;
     const bool now = o.activeSelf_ && !o.isTemplate_ && (!p || p->owner_->activeInHierarchy_);
@@ -313,6 +314,7 @@ void World::destroyImmediate(Component& component) { destroyNow(component); }
 
 void World::teardown(Component& c) {
     c.destroying_ = true;
+    ++GameObject::contentsVersion_;
     if (c.live_) disableComponent(c);
     if (c.awoken_) c.onDestroy();
     scheduler_.forget(c.id());
@@ -320,6 +322,7 @@ void World::teardown(Component& c) {
 
 void World::teardown(GameObject& o) {
     o.destroying_ = true;
+    ++GameObject::contentsVersion_;
     // Hooks run in here may add or remove components and attach or move
     // children, so each list is walked again until a whole pass finds nothing
     // left to tear down. Whatever is still attached at the end is freed with

@@ -10,8 +10,8 @@
 namespace pw::ui {
 
 glm::vec2 ContentSizeFitter::contentSize() const {
-    for (LayoutGroup* g : gameObject().getComponents<LayoutGroup>())
-        if (g->enabled()) return g->preferredSize();
+    if (const LayoutGroup* g = gameObject().findComponent<LayoutGroup>([](const LayoutGroup& l) { return l.enabled(); }))
+        return g->preferredSize();
     if (const Text* t = getComponent<Text>(); t && t->enabled()) return t->preferredSize();
     // The extent of the children, placed relative to this element's pivot.
     Placement self = placementOf(gameObject());

@@ -16,20 +16,24 @@ glm::vec2 childSize(const RectTransform& child, glm::vec2 parentSize, bool useSc
 
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::gatherChildren() const {
+    children_.clear();
     for (Transform* t : transform().children()) {
         GameObject& g = t->gameObject();
         if (!g.activeSelf() || g.isBeingDestroyed()) continue;
-        if (auto* rt = g.getComponent<RectTransform>()) out.push_back(rt);
+        if (auto* rt = g.getComponent<RectTransform>()) children_.push_back(rt);
     }
-    return out;
+    return children_;
+}
+
+std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
+    return gatherChildren();
 }
 
 glm::vec2 LayoutGroup::preferredSize() const {
     const int main = axis(), cross = 1 - axis();
     glm::vec2 size{padding.left + padding.right, padding.top + padding.bottom};
-    const auto children = layoutChildren();
+    const auto& children = gatherChildren();
     if (children.empty()) return size;
     const glm::vec2 parentSize = placementOf(gameObject()).local.size();
     float along = 0, across = 0;
@@ -45,7 +49,7 @@ glm::vec2 LayoutGroup::preferredSize() const {
 }
 
 void LayoutGroup::apply() {
-    const auto children = layoutChildren();
+    const auto& children = gatherChildren();
     if (children.empty()) return;
     const int main = axis(), cross = 1 - axis();
     const Placement self = placementOf(gameObject());
@@ -57,7 +61,8 @@ void LayoutGroup::apply() {
     const bool controlMain = main == 0 ? controlChildWidth : controlChildHeight;
     const bool controlCross = cross == 0 ? controlChildWidth : controlChildHeight;
 
-    std::vector<glm::vec2> sizes;
+    std::vector<glm::vec2>& sizes = sizes_;
+    sizes.clear();
     float total = 0;
     for (RectTransform* c : children) {
         sizes.push_back(childSize(*c, self.local.size(), useChildScale));

@@ -44,6 +44,12 @@ class LayoutGroup : public Element {
   protected:
     /// 0 lays out along x, 1 along y.
     virtual int axis() const = 0;
+
+  private:
+    /// layoutChildren() into a list kept for the next pass.
+    const std::vector<RectTransform*>& gatherChildren() const;
+    mutable std::vector<RectTransform*> children_;
+    std::vector<glm::vec2> sizes_;
 };
 
 class HorizontalLayoutGroup : public Behaviour<HorizontalLayoutGroup, LayoutGroup> {

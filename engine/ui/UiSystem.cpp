@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace pw::ui {
@@ -49,25 +50,6 @@ template <class Visit>
 void walkCanvas(const Canvas& canvas, Visit& visit) {
     const GameObject& root = canvas.gameObject();
     walk(root, partsOf(root), placementOf(root), Clip{}, visit);
-}
-
-/// Children first: each element's size fitter, then its layout group, so
-/// that a group sees its children's final sizes. A group that sets its
-/// children's sizes lays out their own children again.
-void layOut(const GameObject& object, const ElementParts& parts) {
-    for (const Transform* t : object.transform().children()) {
-        const GameObject& child = t->gameObject();
-        if (!visibleChild(child)) continue;
-        const ElementParts childParts = partsOf(child);
-        if (!childParts.canvas) layOut(child, childParts);
-    }
-    if (parts.fitter && parts.fitter->enabled()) parts.fitter->apply();
-    if (LayoutGroup* g = parts.layout) {
-        g->apply();
-        if (g->controlChildWidth || g->controlChildHeight)
-            for (RectTransform* child : g->layoutChildren())
-                if (LayoutGroup* inner = partsOf(child->gameObject()).layout) inner->apply();
-    }
 }
 
 /// Clips an axis-aligned quad to `clip` (pixels); false when nothing is left.
@@ -114,6 +96,166 @@ void addHandle(std::vector<Handle<T>>& list, T& item) {
 
 }  // namespace
 
+// ---- Layout ----------------------------------------------------------------
+//
+// A canvas's pass runs, children first, each element's size fitter and then
+// its layout group (a group that sets its children's sizes lays out their
+// own groups again). The plan keeps that list of steps while no object's
+// parent, activity, components or sibling order changes anywhere, and with
+// it everything the steps read: the sizes and anchors of each laid-out
+// element and of its ancestors, the places, turns and scales of its
+// children, the fitted texts and the canvas's size. A pass that leaves all
+// of that as it found it would do the same again, so the next passes are
+// skipped until something in it changes.
+
+struct UiSystem::LayoutPlan {
+    Handle<Canvas> canvas;
+    std::uint64_t hierarchy = 0, contents = 0;
+    bool built = false;
+    bool settled = false;  // the last pass changed nothing it reads
+
+    struct Step {
+        ContentSizeFitter* fitter = nullptr;
+        LayoutGroup* group = nullptr;
+        size_t innerBegin = 0, innerEnd = 0;  // groups of its children, laid out again
+    };
+    std::vector<Step> steps;
+    std::vector<LayoutGroup*> inner;
+    std::vector<const RectTransform*> sized;  // laid-out elements and their ancestors
+    struct Placed {
+        const Transform* transform;
+        const RectTransform* rect;  // or nullptr
+    };
+    std::vector<Placed> placed;  // children of laid-out elements
+    std::vector<const Text*> texts;
+    std::vector<const LayoutGroup*> groups;
+    std::vector<const ContentSizeFitter*> fitters;
+
+    // What the steps read, as it was last seen.
+    std::vector<std::uint32_t> values;
+    std::vector<std::string> strings;
+
+    void build(const GameObject& object, const ElementParts& parts) {
+        for (const Transform* t : object.transform().children()) {
+            const GameObject& child = t->gameObject();
+            if (!visibleChild(child)) continue;
+            const ElementParts childParts = partsOf(child);
+            if (!childParts.canvas) build(child, childParts);
+        }
+        if (!parts.fitter && !parts.layout) return;
+        Step step{parts.fitter, parts.layout, inner.size(), inner.size()};
+        if (LayoutGroup* g = parts.layout) {
+            groups.push_back(g);
+            for (const Transform* t : object.transform().children()) {
+                const GameObject& child = t->gameObject();
+                if (!visibleChild(child) || !child.getComponent<RectTransform>()) continue;
+                if (LayoutGroup* innerGroup = partsOf(child).layout) inner.push_back(innerGroup);
+            }
+            step.innerEnd = inner.size();
+        }
+        if (parts.fitter) {
+            fitters.push_back(parts.fitter);
+            if (const Text* text = object.getComponent<Text>()) texts.push_back(text);
+        }
+        steps.push_back(step);
+        // This element's size reads its ancestors' up to the canvas.
+        for (const Transform* t = &object.transform(); t; t = t->parent()) {
+            const ElementParts up = partsOf(t->gameObject());
+            if (up.canvas) break;
+            if (up.rect) sized.push_back(up.rect);
+        }
+        for (const Transform* t : object.transform().children())
+            if (visibleChild(t->gameObject()))
+                placed.push_back({t, t->gameObject().getComponent<RectTransform>()});
+    }
+
+    void rebuild(const Canvas& c) {
+        steps.clear();
+        inner.clear();
+        sized.clear();
+        placed.clear();
+        texts.clear();
+        groups.clear();
+        fitters.clear();
+        values.clear();
+        strings.clear();
+        const GameObject& root = c.gameObject();
+        build(root, partsOf(root));
+        std::sort(sized.begin(), sized.end());
+        sized.erase(std::unique(sized.begin(), sized.end()), sized.end());
+        hierarchy = Transform::hierarchyVersion();
+        contents = GameObject::contentsVersion();
+        built = true;
+        settled = false;
+    }
+
+    /// Takes in what the steps read now; true when any of it differs from
+    /// what was taken in last.
+    bool takeIn(const Canvas& c) {
+        bool changed = false;
+        size_t at = 0;
+        auto put = [&](float v) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            if (at == values.size()) {
+                values.push_back(bits);
+                changed = true;
+            } else if (values[at] != bits) {
+                values[at] = bits;
+                changed = true;
+            }
+            ++at;
+        };
+        auto put2 = [&](glm::vec2 v) { put(v.x), put(v.y); };
+        auto put3 = [&](glm::vec3 v) { put(v.x), put(v.y), put(v.z); };
+        auto putRect = [&](const RectTransform& r) {
+            put2(r.anchorMin), put2(r.anchorMax), put2(r.pivot), put2(r.sizeDelta);
+        };
+        put2(c.size());
+        put(c.scaleFactor());
+        for (const RectTransform* r : sized) putRect(*r);
+        for (const Placed& p : placed) {
+            put3(p.transform->localPosition());
+            const glm::quat q = p.transform->localRotation();
+            put(q.w), put(q.x), put(q.y), put(q.z);
+            put3(p.transform->localScale());
+            if (p.rect) putRect(*p.rect);
+        }
+        for (const LayoutGroup* g : groups) {
+            put(g->padding.left), put(g->padding.right), put(g->padding.top), put(g->padding.bottom);
+            put(g->spacing);
+            put(float(g->childAlignment));
+            put(float(g->controlChildWidth | g->controlChildHeight << 1 | g->childForceExpandWidth << 2 |
+                      g->childForceExpandHeight << 3 | g->useChildScale << 4));
+        }
+        for (const ContentSizeFitter* f : fitters) put(float(int(f->horizontalFit) | int(f->verticalFit) << 2));
+        if (strings.size() != texts.size()) {
+            strings.resize(texts.size());
+            changed = true;
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const Text& t = *texts[i];
+            put(t.fontSize), put(t.lineSpacing), put(float(t.bold));
+            if (strings[i] != t.text) {
+                strings[i] = t.text;
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    void run() {
+        for (const Step& s : steps) {
+            if (s.fitter && s.fitter->enabled()) s.fitter->apply();
+            if (LayoutGroup* g = s.group) {
+                g->apply();
+                if (g->controlChildWidth || g->controlChildHeight)
+                    for (size_t i = s.innerBegin; i < s.innerEnd; ++i) inner[i]->apply();
+            }
+        }
+    }
+};
+
 UiSystem::UiSystem(World& world, bool graphics) : world_(world), graphics_(graphics) {
     if (graphics_) batch_ = std::make_unique<Batch2D>();
 }
@@ -143,13 +285,16 @@ void UiSystem::remove(ScrollViewPaged& s) {
     eraseHandle(views_, s);
 }
 
-std::vector<Canvas*> UiSystem::canvasesInOrder() const {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiSystem::canvasesInOrder() const {
+    std::vector<Canvas*>& out = ordered_;
+    out.clear();
     for (const auto& h : canvases_)
         if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && !c->gameObject().isBeingDestroyed())
             out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable by sortOrder (ties in the order they were enabled); a handful of
+    // canvases, sorted in place without a buffer.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
     return out;
 }
 
@@ -191,7 +336,32 @@ bool UiSystem::pressByName(std::string_view name) {
 }
 
 void UiSystem::layoutNow() {
-    for (Canvas* canvas : canvasesInOrder()) layOut(canvas->gameObject(), partsOf(canvas->gameObject()));
+    std::erase_if(plans_, [](const std::unique_ptr<LayoutPlan>& p) { return !p->canvas; });
+    for (Canvas* canvas : canvasesInOrder()) {
+        auto it = std::find_if(plans_.begin(), plans_.end(),
+                               [&](const std::unique_ptr<LayoutPlan>& p) { return p->canvas.get() == canvas; });
+        if (it == plans_.end()) {
+            plans_.push_back(std::make_unique<LayoutPlan>());
+            plans_.back()->canvas = Handle<Canvas>(canvas);
+            it = plans_.end() - 1;
+        }
+        layOut(**it);
+    }
+}
+
+void UiSystem::layOut(LayoutPlan& plan) {
+    const Canvas& canvas = *plan.canvas;
+    if (!plan.built || plan.hierarchy != Transform::hierarchyVersion() ||
+        plan.contents != GameObject::contentsVersion())
+        plan.rebuild(canvas);
+    const bool changed = plan.takeIn(canvas);
+    if (plan.settled && !changed && !layoutEveryPass) {
+        ++passesSkipped_;
+        return;
+    }
+    plan.run();
+    ++passesRun_;
+    plan.settled = !plan.takeIn(canvas);
 }
 
 std::vector<UiDraw> UiSystem::drawList() const {
@@ -369,12 +539,15 @@ void UiSystem::lateStep(float /*dt*/) {
     handlePointer();
     const float dt = world_.clock().unscaledDeltaTime;
     bool moving = false;
-    for (const auto& h : std::vector<Handle<ScrollViewPaged>>(views_))
+    // Copies: a step or a tint may enable or disable controls.
+    viewsNow_ = views_;
+    for (const auto& h : viewsNow_)
         if (ScrollViewPaged* v = h.get(); v && v->isActiveAndEnabled()) {
             moving = moving || v->animating() || v->dragging();
             v->step(dt);
         }
-    for (const auto& h : std::vector<Handle<Button>>(buttons_))
+    buttonsNow_ = buttons_;
+    for (const auto& h : buttonsNow_)
         if (Button* b = h.get(); b && b->isActiveAndEnabled()) b->refreshTint();
     // What a press or a page change did shows in this frame's drawing.
     if (pointerEvent || moving) layoutNow();

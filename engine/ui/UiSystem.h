@@ -4,7 +4,9 @@
 //
 // Each frame, in the late step (after every update and lateUpdate):
 //   1. layout: size fitters (children before parents), then layout groups
-//      (parents before children);
+//      (parents before children). Each canvas keeps the list of its fitters
+//      and groups while its tree stays as it was, and skips the pass while
+//      nothing the pass reads has changed since a pass that moved nothing;
 //   2. the pointer: a press goes to the topmost element hit where the
 //      pointer went down; a Button is pressed when the pointer comes up on
 //      the same button, in the frame it comes up; a Slider follows the
@@ -67,11 +69,16 @@ class UiSystem : public System {
     /// Runs the layout pass now (game code that reads positions right after
     /// adding children).
     void layoutNow();
+    /// Layout passes run and skipped so far (a skipped one had nothing to do).
+    long layoutPassesRun() const { return passesRun_; }
+    long layoutPassesSkipped() const { return passesSkipped_; }
     /// Everything the canvases would draw now, in order (works headless).
     std::vector<UiDraw> drawList() const;
     /// Draw calls of the last render().
     int lastDrawCalls() const { return drawCalls_; }
 
+    /// Runs every layout pass, changed or not (what skipping must match).
+    bool layoutEveryPass = false;
     /// Pixels the pointer must move before a press becomes a drag.
     float dragThreshold = 10;
 
@@ -88,7 +95,10 @@ class UiSystem : public System {
     void sceneUnloaded() override;
 
   private:
-    std::vector<Canvas*> canvasesInOrder() const;
+    struct LayoutPlan;
+    /// The enabled canvases in drawing order (a list kept for reuse).
+    const std::vector<Canvas*>& canvasesInOrder() const;
+    void layOut(LayoutPlan& plan);
     void handlePointer();
     void cancelPress();
 
@@ -99,6 +109,12 @@ class UiSystem : public System {
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<Button>> buttons_;
     std::vector<Handle<ScrollViewPaged>> views_;
+    std::vector<std::unique_ptr<LayoutPlan>> plans_;
+    long passesRun_ = 0, passesSkipped_ = 0;
+    // Lists reused from frame to frame.
+    mutable std::vector<Canvas*> ordered_;
+    std::vector<Handle<Button>> buttonsNow_;
+    std::vector<Handle<ScrollViewPaged>> viewsNow_;
 
     // The press in progress.
     bool pressing_ = false;

@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
+#include <string>
 #include <vector>
 
 namespace pw::ui::test {
@@ -188,6 +189,118 @@ TEST_F(Layout, SizeFitterWithoutAGroupCoversTheChildrenOrTheText) {
     frame();
     EXPECT_NEAR(label.getComponent<RectTransform>()->size().x, text.preferredSize().x, 1e-3f);
     EXPECT_GT(text.preferredSize().x, 100);
+}
+
+// A panel that fits a column: a fitted title, then a fitted row of three
+// items; beside it in a plain frame, a bar stretched across the frame that
+// shares its width between two items. Laid out until settled, then changed: frame by frame it must come
+// out as it does when every pass runs.
+struct ChangeCase {
+    const char* what;
+    void (*change)(World&, std::vector<GameObject*>&);
+};
+
+TEST_F(Layout, AChangeAfterASettledFrameIsLaidOutAsByAFullPass) {
+    auto build = [&] {
+        std::vector<GameObject*> p;
+        GameObject& frame = element("Frame", {0, 0}, {500, 600}, nullptr, false);
+        GameObject& root = element("Panel", {0, 100}, {10, 10}, &frame, false);
+        auto& column = root.addComponent<VerticalLayoutGroup>();
+        column.spacing = 10;
+        column.padding = {8, 8, 6, 6};
+        column.childAlignment = TextAnchor::UpperCenter;
+        root.addComponent<ContentSizeFitter>();
+        GameObject& title = element("Title", {0, 0}, {10, 10}, &root, false);
+        title.addComponent<Text>().text = "Level 12";
+        title.addComponent<ContentSizeFitter>();
+        GameObject& row = element("Row", {0, 0}, {10, 10}, &root, false);
+        row.addComponent<HorizontalLayoutGroup>().spacing = 4;
+        row.addComponent<ContentSizeFitter>();
+        p = {&root, &title, &row};
+        for (int i = 0; i < 3; ++i) p.push_back(&element("Item" + std::to_string(i), {0, 0}, {40, 30}, &row));
+        GameObject& bar = element("Bar", {0, -200}, {-20, 50}, &frame, false);
+        bar.getComponent<RectTransform>()->anchorMin.x = 0;
+        bar.getComponent<RectTransform>()->anchorMax.x = 1;
+        auto& shares = bar.addComponent<HorizontalLayoutGroup>();
+        shares.controlChildWidth = shares.childForceExpandWidth = true;
+        p.push_back(&frame);
+        p.push_back(&bar);
+        for (int i = 0; i < 2; ++i) p.push_back(&element("Share" + std::to_string(i), {0, 0}, {10, 50}, &bar));
+        return p;
+    };
+    const ChangeCase cases[] = {
+        {"a longer title", [](World&, auto& p) { p[1]->template getComponent<Text>()->text = "Level 12 of 180"; }},
+        {"a bigger title font", [](World&, auto& p) { p[1]->template getComponent<Text>()->fontSize = 48; }},
+        {"a wider item", [](World&, auto& p) { p[4]->template getComponent<RectTransform>()->sizeDelta.x = 90; }},
+        {"an item hidden", [](World&, auto& p) { p[5]->setActive(false); }},
+        {"an item added", [](World& w, auto& p) { createElement(w, "Extra", *p[2], {0.5f, 0.5f}, {0, 0}, {25, 50}); }},
+        {"an item moved first", [](World&, auto& p) { p[5]->transform().setAsFirstSibling(); }},
+        {"the row's spacing", [](World&, auto& p) { p[2]->template getComponent<LayoutGroup>()->spacing = 20; }},
+        {"the row's group off",
+         [](World&, auto& p) { p[2]->template getComponent<LayoutGroup>()->setEnabled(false); }},
+        {"an item scaled, scale counting",
+         [](World&, auto& p) {
+             p[2]->template getComponent<LayoutGroup>()->useChildScale = true;
+             p[3]->transform().setLocalScale({2, 2, 1});
+         }},
+        {"the title's fitter off, its size set",
+         [](World&, auto& p) {
+             p[1]->template getComponent<ContentSizeFitter>()->setEnabled(false);
+             p[1]->template getComponent<RectTransform>()->sizeDelta = {300, 80};
+         }},
+        {"the items stretched",
+         [](World&, auto& p) {
+             for (int i = 3; i < 6; ++i) p[size_t(i)]->template getComponent<RectTransform>()->anchorMax.y = 1;
+         }},
+        {"the panel's pivot", [](World&, auto& p) { p[0]->template getComponent<RectTransform>()->pivot = {0, 1}; }},
+        {"the frame resized", [](World&, auto& p) { p[6]->template getComponent<RectTransform>()->sizeDelta.x = 300; }},
+    };
+    // Every element's size and place after each frame.
+    auto run = [&](const ChangeCase& c, bool everyPass) {
+        ui->layoutEveryPass = everyPass;
+        std::vector<GameObject*> panel = build();
+        std::vector<glm::vec2> seen;
+        auto look = [&] {
+            for (GameObject* g : panel) {
+                const auto* rt = g->getComponent<RectTransform>();
+                seen.push_back(rt->sizeDelta);
+                seen.push_back(rt->anchoredPosition());
+            }
+        };
+        for (int i = 0; i < 4; ++i) frame(), look();
+        const long skipped = ui->layoutPassesSkipped();
+        frame();
+        if (!everyPass) {
+            EXPECT_GT(ui->layoutPassesSkipped(), skipped) << "a settled panel is laid out again";
+        }
+        c.change(world, panel);
+        for (int i = 0; i < 4; ++i) frame(), look();
+        world.destroyImmediate(*panel[6]);
+        return seen;
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c, false), run(c, true));
+    }
+}
+
+TEST_F(Layout, ANewScreenSizeLaysOutAgain) {
+    GameObject& bar = element("Bar", {0, 0}, {10, 10}, nullptr, false);
+    auto& rt = *bar.getComponent<RectTransform>();
+    rt.anchorMin = {0, 0.5f};
+    rt.anchorMax = {1, 0.5f};
+    rt.sizeDelta = {-40, 60};
+    bar.addComponent<HorizontalLayoutGroup>().childForceExpandWidth = true;
+    bar.getComponent<HorizontalLayoutGroup>()->controlChildWidth = true;
+    GameObject& a = element("A", {0, 0}, {10, 10}, &bar);
+    element("B", {0, 0}, {10, 10}, &bar);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_NEAR(a.getComponent<RectTransform>()->size().x, (720 - 40) / 2.f, 1e-3f);
+    world.input().setScreenSize({1440, 1280});  // a wider canvas
+    frame();
+    const float width = canvas->size().x;
+    EXPECT_GT(width, 720);
+    EXPECT_NEAR(a.getComponent<RectTransform>()->size().x, (width - 40) / 2.f, 1e-3f);
 }
 
 }  // namespace
