@@ -143,6 +143,10 @@ void PrefStore::flush() {
     impl_->db->flush();
 }
 
+std::uint64_t PrefStore::changes() {
+    return sqlite::Database::changes();
+}
+
 std::vector<std::pair<std::string, PrefStore::Value>> PrefStore::all() const {
     std::map<std::string, Value> out;
     sqlite::Run run(impl_->all);

@@ -39,6 +39,10 @@ public:
     std::optional<int64_t> getWholeNumber(std::string_view key) const;
     /// Forces everything written to stable storage (a WAL checkpoint).
     void flush();
+    /// Counts the stores opened and the writes begun and ended in this
+    /// process, in any store: a value read stays current while this stays
+    /// the same, so a value read every frame can be kept until it changes.
+    static std::uint64_t changes();
 
     using Value = std::variant<int32_t, std::string>;
     /// Every key with its value, sorted by key.

@@ -381,6 +381,7 @@ std::shared_ptr<Database> Database::shared(const std::string& path) {
 }
 
 Database::Database(std::string path, Db db) : path_(std::move(path)), db_(std::move(db)) {
+    ++changes_;
     std::string error;
     begin_ = Statement(db_.get(), "BEGIN IMMEDIATE", &error);
     commit_ = Statement(db_.get(), "COMMIT", &error);
@@ -421,6 +422,7 @@ void Database::removeWriter(Writer* writer) {
 }
 
 void Database::begin() {
+    ++changes_;
     if (depth_++ > 0) return;
     failed_ = false;
     Run run(begin_);
@@ -431,6 +433,7 @@ void Database::begin() {
 }
 
 bool Database::commit() {
+    ++changes_;
     if (depth_ == 0 || --depth_ > 0) return true;
     bool committed = false;
     if (!failed_) {

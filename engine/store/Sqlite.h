@@ -141,6 +141,12 @@ class Database {
     /// page's), this is the moment to copy the saved game to storage that is.
     static void setCommitHook(std::function<void(const std::string& path)> hook);
 
+    /// Counts, over every database of this process, each one opened and each
+    /// transaction begun or ended: while it stays the same, a value read from
+    /// any store is still what that store holds (no other process writes
+    /// the file).
+    static std::uint64_t changes() { return changes_; }
+
   private:
     Database(std::string path, Db db);
     static Db openFile(const std::string& path);
@@ -155,6 +161,7 @@ class Database {
     bool failed_ = false;       // a write of the open transaction failed
     bool savingFails_ = false;  // reported; cleared (and reported) when a commit works again
     std::string firstFailure_;
+    static inline std::uint64_t changes_ = 0;
 };
 
 /// Holds one transaction open on the stores' database: every write made

@@ -23,7 +23,8 @@ namespace {
 struct Cached {
     const pw::World* world = nullptr;
     const pw::PrefStore* store = nullptr;
-    long frame = -1;
+    std::uint64_t changes = 0;
+    bool known = false;
     bool on = false;
 };
 Cached& cache() {
@@ -58,10 +59,11 @@ void arm(pw::GameObject& owner) {
 bool enabled() {
     Cached& c = cache();
     const pw::World* world = pw::World::exists() ? &pw::World::current() : nullptr;
-    const long frame = world ? world->clock().frameCount : -1;
     const pw::PrefStore* store = pw::Stores::current().prefs;
-    if (!world || c.world != world || c.store != store || c.frame != frame)
-        c = {world, store, frame, SavedState::get(Keys::ColourShapes) == 1};
+    // Read again only after anything was written to a store.
+    const std::uint64_t changes = pw::PrefStore::changes();
+    if (!world || !c.known || c.world != world || c.store != store || c.changes != changes)
+        c = {world, store, changes, true, SavedState::get(Keys::ColourShapes) == 1};
     return c.on;
 }
 

@@ -37,16 +37,35 @@ glm::vec3 PlayViewFit::positionAt(float height) const {
     return {LaunchPoint.x, height, (0.5f - axisShare) * 2 * height * halfTan};
 }
 
+void PlayViewFit::findBodies() {
+    found_.sets.clear();
+    found_.bodies.clear();
+    for (OstacleCreator* creator : pw::World::current().findObjectsOfType<OstacleCreator>()) {
+        found_.sets.push_back({pw::Handle<OstacleCreator>(creator), creator->innerSet(), creator->outerSet()});
+        for (pw::GameObject* set : {creator->innerSet(), creator->outerSet()})
+            if (set)
+                for (pw::Collider* body : set->getComponentsInChildren<pw::Collider>())
+                    found_.bodies.emplace_back(body);
+    }
+    found_.hierarchy = pw::Transform::hierarchyVersion();
+    found_.contents = pw::GameObject::contentsVersion();
+    found_.valid = true;
+}
+
 float PlayViewFit::obstacleReach() {
+    // Which bodies there are changes only with the scene's objects (or a
+    // ring set given to a creator); where they are, every time.
+    bool stale = !found_.valid || found_.hierarchy != pw::Transform::hierarchyVersion() ||
+                 found_.contents != pw::GameObject::contentsVersion();
+    for (const auto& s : found_.sets)
+        stale = stale || !s.creator || s.creator->innerSet() != s.inner || s.creator->outerSet() != s.outer;
+    if (stale) findBodies();
     float reach = 0;
-    for (OstacleCreator* creator : pw::World::current().findObjectsOfType<OstacleCreator>())
-        for (pw::GameObject* set : {creator->innerSet(), creator->outerSet()}) {
-            if (!set) continue;
-            for (pw::Collider* body : set->getComponentsInChildren<pw::Collider>()) {
-                const glm::vec3 p = body->transform().position();
-                reach = std::max(reach, std::hypot(p.x, p.z));
-            }
-        }
+    for (const auto& body : found_.bodies) {
+        if (!body) continue;
+        const glm::vec3 p = body->transform().position();
+        reach = std::max(reach, std::hypot(p.x, p.z));
+    }
     return reach;
 }
 

@@ -10,6 +10,14 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <vector>
+
+namespace pw {
+class Collider;
+}
+class OstacleCreator;
+
 class PlayViewFit : public pw::Behaviour<PlayViewFit> {
   public:
     float BaseHeight = 24.3f;
@@ -35,7 +43,28 @@ class PlayViewFit : public pw::Behaviour<PlayViewFit> {
 
   private:
     /// The furthest an obstacle body of a live ring reaches from the wheel's axis (0 without one).
-    static float obstacleReach();
+    float obstacleReach();
+    /// Finds the rings' bodies again when the scene's objects have changed.
+    void findBodies();
+
+    // The live rings' bodies, as found when the scene stood at these
+    // versions; a copy starts with none found.
+    struct Found {
+        struct Sets {
+            pw::Handle<OstacleCreator> creator;
+            pw::GameObject* inner;
+            pw::GameObject* outer;
+        };
+        std::vector<Sets> sets;
+        std::vector<pw::Handle<pw::Collider>> bodies;
+        std::uint64_t hierarchy = 0, contents = 0;
+        bool valid = false;
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) { return *this = Found(); }
+        Found& operator=(Found&&) = default;
+    };
+    Found found_;
 
     float height_ = 0;
     float target_ = 0;
