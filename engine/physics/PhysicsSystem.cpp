@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -258,9 +257,31 @@ struct PhysicsSystem::Impl {
         float distance = 1e30f;
         bool swept = false;  // found by the sweep of a fast body, before any bounce
     };
-    using TouchMap = std::map<std::pair<uint64_t, uint64_t>, Touch>;
-    TouchMap found;                                          // pairs touching in this step
-    std::map<std::pair<uint64_t, uint64_t>, bool> touching;  // pairs touching after the last step
+    // Touches by pair of collider serials, kept sorted; the lists keep their
+    // room from step to step.
+    using TouchKey = std::pair<uint64_t, uint64_t>;
+    struct TouchMap {
+        std::vector<std::pair<TouchKey, Touch>> items;
+        // The touch of that pair, and whether it was added now.
+        std::pair<Touch*, bool> tryEmplace(const TouchKey& key, const Touch& t) {
+            auto it = std::lower_bound(items.begin(), items.end(), key,
+                                       [](const auto& item, const TouchKey& k) { return item.first < k; });
+            if (it != items.end() && it->first == key) return {&it->second, false};
+            it = items.insert(it, {key, t});
+            return {&it->second, true};
+        }
+    };
+    TouchMap found;                  // pairs touching in this step
+    std::vector<TouchKey> touching;  // pairs touching after the last step, sorted
+    TouchMap now;                    // reportContacts' lists
+    std::vector<Touch> fresh;
+    std::vector<Handle<Component>> targets;  // notify's
+    struct Ordered {
+        int depth;
+        size_t index;
+        Entry* entry;
+    };
+    std::vector<Ordered> order;  // writeBack's
 
     Impl() { planar.planar = true; }
     ~Impl() {
@@ -660,14 +681,16 @@ struct PhysicsSystem::Impl {
     }
 
     void writeBack() {
-        std::vector<Entry*> order;
-        for (auto& e : entries)
-            if (e->body) order.push_back(e.get());
-        // Parents before children, so that a child's world pose is set last.
-        std::stable_sort(order.begin(), order.end(), [](Entry* a, Entry* b) {
-            return depthOf(a->object->transform()) < depthOf(b->object->transform());
+        // Parents before children, so that a child's world pose is set last
+        // (ties in the entries' order).
+        order.clear();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (Entry* e = entries[i].get(); e->body) order.push_back({depthOf(e->object->transform()), i, e});
+        std::sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+            return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
         });
-        for (Entry* e : order) {
+        for (auto [depth, index, e] : order) {
+
             RigidBody& rb = *e->body;
             rb.velocity_ = toGlm(e->native->getLinearVelocity());
             rb.angularVelocity_ = toGlm(e->native->getAngularVelocity());
@@ -711,9 +734,8 @@ struct PhysicsSystem::Impl {
             std::swap(t.velocityA, t.velocityB);
             t.normalOnB = -t.normalOnB;
         }
-        auto [it, fresh] = out.try_emplace({sa, sb}, t);
-        if (!fresh && !it->second.swept && t.distance < it->second.distance)
-            it->second = t;  // the deepest point
+        auto [kept, added] = out.tryEmplace({sa, sb}, t);
+        if (!added && !kept->swept && t.distance < kept->distance) *kept = t;  // the deepest point
     }
 
     void gatherTouches(BulletWorld& w, TouchMap& out) {
@@ -734,14 +756,15 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    static void notify(const Handle<Collider>& self, const Handle<RigidBody>& selfBody,
-                       const Handle<Collider>& other, const Contact& contact) {
-        std::vector<Handle<GameObject>> receivers{&self->gameObject()};
-        if (selfBody && &selfBody->gameObject() != &self->gameObject())
-            receivers.emplace_back(&selfBody->gameObject());
+    void notify(const Handle<Collider>& self, const Handle<RigidBody>& selfBody, const Handle<Collider>& other,
+                const Contact& contact) {
+        const Handle<GameObject> receivers[2] = {
+            &self->gameObject(),
+            selfBody && &selfBody->gameObject() != &self->gameObject() ? &selfBody->gameObject() : nullptr};
         for (const Handle<GameObject>& object : receivers) {
+            if (!object.id()) break;  // no body of its own
             if (!object) return;
-            std::vector<Handle<Component>> targets;
+            targets.clear();
             for (auto& c : object->components()) targets.emplace_back(c.get());
             for (auto& target : targets) {
                 // A hook may have removed either collider or destroyed objects.
@@ -752,15 +775,16 @@ struct PhysicsSystem::Impl {
     }
 
     void reportContacts() {
-        TouchMap now;
-        now.swap(found);  // the sweeps' finds come first
+        now.items.swap(found.items);  // the sweeps' finds come first
+        found.items.clear();
         gatherTouches(world3d, now);
         gatherTouches(planar, now);
-        std::vector<Touch> fresh;
-        for (auto& [key, t] : now)
-            if (!touching.count(key)) fresh.push_back(t);
+        fresh.clear();
+        for (auto& [key, t] : now.items)
+            if (!std::binary_search(touching.begin(), touching.end(), key)) fresh.push_back(t);
         touching.clear();
-        for (auto& [key, t] : now) touching[key] = true;
+        for (auto& [key, t] : now.items) touching.push_back(key);
+        now.items.clear();
 
         for (const Touch& t : fresh) {
             if (!live(t.a) || !live(t.b)) continue;
