@@ -39,6 +39,13 @@ ComponentTypeIndex componentTypeIndexOf() {
     return index;
 }
 
+/// Which member function a delayed call runs: the member pointer's bytes,
+/// compared as they are (no allocation to make, copy or compare one).
+struct CallKey {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+    bool operator==(const CallKey&) const = default;
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -102,21 +109,22 @@ private:
     friend class GameObject;
     friend class World;
     template <class T>
-    static std::string methodKey(void (T::*method)()) {
-        std::string key(sizeof(method), '\0');
-        std::memcpy(key.data(), &method, sizeof(method));
+    static CallKey methodKey(void (T::*method)()) {
+        static_assert(sizeof(method) <= sizeof(CallKey::bytes));
+        CallKey key;
+        std::memcpy(key.bytes, &method, sizeof(method));
         return key;
     }
     template <class T>
-    static void callThrough(Component& self, const std::string& key) {
+    static void callThrough(Component& self, const CallKey& key) {
         void (T::*method)();
-        std::memcpy(&method, key.data(), sizeof(method));
+        std::memcpy(&method, key.bytes, sizeof(method));
         (static_cast<T&>(self).*method)();
     }
-    void scheduleCall(std::string key, void (*call)(Component&, const std::string&), float delay, float period,
+    void scheduleCall(const CallKey& key, void (*call)(Component&, const CallKey&), float delay, float period,
                       bool repeating);
-    void cancelCall(const std::string& key);
-    bool hasCall(const std::string& key) const;
+    void cancelCall(const CallKey& key);
+    bool hasCall(const CallKey& key) const;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -73,16 +73,16 @@ void Component::stopSequence(const SequenceRef& sequence) { World::current().sch
 
 void Component::stopAllSequences() { World::current().scheduler().stopAll(id()); }
 
-void Component::scheduleCall(std::string key, void (*call)(Component&, const std::string&), float delay, float period,
+void Component::scheduleCall(const CallKey& key, void (*call)(Component&, const CallKey&), float delay, float period,
                              bool repeating) {
-    World::current().scheduler().schedule(id(), std::move(key), call, delay, period, repeating);
+    World::current().scheduler().schedule(id(), key, call, delay, period, repeating);
 }
 
-void Component::cancelCall(const std::string& key) { World::current().scheduler().cancel(id(), key); }
+void Component::cancelCall(const CallKey& key) { World::current().scheduler().cancel(id(), key); }
 
 void Component::cancelInvoke() { World::current().scheduler().cancelAll(id()); }
 
-bool Component::hasCall(const std::string& key) const { return World::current().scheduler().has(id(), key); }
+bool Component::hasCall(const CallKey& key) const { return World::current().scheduler().has(id(), key); }
 
 bool Component::isInvoking() const { return World::current().scheduler().hasAny(id()); }
 

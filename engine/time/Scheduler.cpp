@@ -229,16 +229,16 @@ void Scheduler::sweep() {
 
 // ---- Scheduler: delayed and repeated calls -------------------------------
 
-void Scheduler::schedule(ObjectId owner, std::string key, Call call, float delay, float period, bool repeating) {
+void Scheduler::schedule(ObjectId owner, const CallKey& key, Call call, float delay, float period, bool repeating) {
     if (repeating && period <= 0) {
         log::warn("a repeated call with a period of {} is called once, not repeated", period);
         repeating = false;
     }
-    calls_.push_back(Delayed{owner, std::move(key), call, clock_.time + double(std::max(delay, 0.f)), period,
+    calls_.push_back(Delayed{owner, key, call, clock_.time + double(std::max(delay, 0.f)), period,
                              repeating, nextOrder_++});
 }
 
-void Scheduler::cancel(ObjectId owner, const std::string& key) {
+void Scheduler::cancel(ObjectId owner, const CallKey& key) {
     for (auto& c : calls_)
         if (c.owner == owner && c.key == key) c.cancelled = true;
 }
@@ -248,7 +248,7 @@ void Scheduler::cancelAll(ObjectId owner) {
         if (c.owner == owner) c.cancelled = true;
 }
 
-bool Scheduler::has(ObjectId owner, const std::string& key) const {
+bool Scheduler::has(ObjectId owner, const CallKey& key) const {
     return std::any_of(calls_.begin(), calls_.end(),
                        [&](auto& c) { return !c.cancelled && c.owner == owner && c.key == key; });
 }

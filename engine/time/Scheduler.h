@@ -3,6 +3,7 @@
 // tied to the component that started them by its id: once it is gone they
 // are dropped and never run into it.
 
+#include "engine/object/Component.h"
 #include "engine/time/Sequence.h"
 #include "engine/time/Time.h"
 
@@ -34,11 +35,11 @@ public:
     /// Resumes sequences waiting for the physics step just done.
     void resumeAfterFixedStep();
 
-    using Call = void (*)(Component&, const std::string&);
-    void schedule(ObjectId owner, std::string key, Call call, float delay, float period, bool repeating);
-    void cancel(ObjectId owner, const std::string& key);
+    using Call = void (*)(Component&, const CallKey&);
+    void schedule(ObjectId owner, const CallKey& key, Call call, float delay, float period, bool repeating);
+    void cancel(ObjectId owner, const CallKey& key);
     void cancelAll(ObjectId owner);
-    bool has(ObjectId owner, const std::string& key) const;
+    bool has(ObjectId owner, const CallKey& key) const;
     bool hasAny(ObjectId owner) const;
     /// Makes every call that is due, earliest first.
     void callDue();
@@ -54,7 +55,7 @@ private:
 
     struct Delayed {
         ObjectId owner;
-        std::string key;
+        CallKey key;
         Call call;
         double due;
         float period;
