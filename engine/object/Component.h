@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -153,23 +154,33 @@ public:
 
 /// The component as a T (a component class, a base of some, or an interface
 /// some implement), or nullptr. Whether a concrete class is a T is learnt
-/// once per pair of classes; after that only a match costs a cast, and only
-/// when T is an interface beside Component.
+/// once per pair of classes, and for an interface beside Component also
+/// where in that class the T sits; after that a look-up casts nothing.
 template <class T>
 T* componentAs(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
-    } else {
+    } else if constexpr (std::is_base_of_v<Component, T>) {
         // By concrete class index: -1 not yet asked, 0 not a T, 1 a T.
         static std::vector<signed char> isT;
         const ComponentTypeIndex index = c->typeIndex();
         if (index >= isT.size()) isT.resize(index + 1, -1);
         if (isT[index] < 0) isT[index] = dynamic_cast<T*>(c) != nullptr;
-        if (!isT[index]) return nullptr;
-        if constexpr (std::is_base_of_v<Component, T>)
-            return static_cast<T*>(c);
-        else
-            return dynamic_cast<T*>(c);
+        return isT[index] ? static_cast<T*>(c) : nullptr;
+    } else {
+        // By concrete class index: how far the T lies from the Component
+        // in that class (no virtual bases here, so it is the same in every
+        // object of the class), or kUnknown / kNotT.
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotT = PTRDIFF_MIN + 1;
+        static std::vector<std::ptrdiff_t> offset;
+        const ComponentTypeIndex index = c->typeIndex();
+        if (index >= offset.size()) offset.resize(index + 1, kUnknown);
+        if (offset[index] == kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            offset[index] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+        }
+        if (offset[index] == kNotT) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset[index]);
     }
 }
 template <class T>

@@ -53,17 +53,21 @@ void Bot::sceneChanged(uint32_t) {
 }
 
 bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& events, bool& anyTarget) {
+    // The obstacle tracks of the last frame lend their lists to this one's.
+    trackPool_.swap(shot.obstacles);
     if (!view_.read(shot, calibration_.speed, calibration_.contactBias, anyTarget)) return false;
     const Levelhandler* flow = Levelhandler::_Instance.get();
     const WheelController* wheel = WheelController::Instance.get();
     const WheelProprties& def = *GameLevelState::wheelProprties;
 
     // Obstacle rings, frame by frame while the pin flies.
+    size_t used = 0;
     const float dt = 1.f / 60.f;
     for (const auto& handle : view_.rings()) {
         ObstacleController* ring = handle.get();
         if (!ring || !ring->isActiveAndEnabled()) continue;
-        const ObstacleController::RingState state = ring->ringState();
+        ObstacleController::RingState& state = ringState_;
+        ring->readRingState(state);
         if (state.bodies.empty()) continue;
         float fastest = 0;
         for (float v : ring->SpeedRangeList) fastest = std::max(fastest, std::abs(v));
@@ -74,22 +78,27 @@ bool Bot::readShot(bot::Shot& shot, bot::WheelMotion& motion, bot::WheelEvents& 
         // the ring may be anywhere it can reach.
         float change = state.nextChangeIn;
         if (pauses) change = std::min(change, state.nextPauseCheckIn);
-        std::vector<bot::ObstacleTrack> tracks(state.bodies.size());
-        for (size_t b = 0; b < state.bodies.size(); ++b) {
-            tracks[b].radius = state.bodies[b].radius;
-            tracks[b].halfSize = state.bodies[b].halfSize;
+        const size_t first = used;
+        for (size_t b = 0; b < state.bodies.size(); ++b, ++used) {
+            if (used == trackPool_.size()) trackPool_.emplace_back();
+            bot::ObstacleTrack& track = trackPool_[used];
+            track.radius = state.bodies[b].radius;
+            track.halfSize = state.bodies[b].halfSize;
+            track.angle.clear();
+            track.spread.clear();
         }
         for (int j = 0; j < kPlannedFrames; ++j) {
             const float t = float(j) * dt;
             const bool known = !(t > change);
-            const std::vector<float> angles = ring->predictedAngles(state, known ? t : change);
-            for (size_t b = 0; b < tracks.size() && b < angles.size(); ++b) {
-                tracks[b].angle.push_back(angles[b]);
-                tracks[b].spread.push_back(known ? 0.5f : 0.5f + fastest * (t - change));
+            ring->predictedAngles(state, known ? t : change, angles_);
+            for (size_t b = 0; first + b < used && b < angles_.size(); ++b) {
+                trackPool_[first + b].angle.push_back(angles_[b]);
+                trackPool_[first + b].spread.push_back(known ? 0.5f : 0.5f + fastest * (t - change));
             }
         }
-        for (auto& track : tracks) shot.obstacles.push_back(std::move(track));
     }
+    trackPool_.resize(used);
+    trackPool_.swap(shot.obstacles);
 
     motion.speed = wheel->speed();
     motion.direction = wheel->direction();
@@ -118,16 +127,17 @@ void Bot::beforeFrame() {
         lastClearance_ = -1;
     }
 
-    bot::Shot shot;
+    bot::Shot& shot = shot_;
     bot::WheelMotion motion;
     bot::WheelEvents events;
     bool anyTarget = false;
     if (!readShot(shot, motion, events, anyTarget)) return;
     ++framesWaited_;
     const float waited = float(framesWaited_) / 60.f;
-    const bot::Timeline timeline = planFrames(bot::Clockwork{world_.clock().time, world_.clock().fixedTime,
-                                                             1.f / 60.f, world_.clock().fixedDeltaTime},
-                                              kPlannedFrames);
+    bot::Timeline& timeline = timeline_;
+    planFrames(bot::Clockwork{world_.clock().time, world_.clock().fixedTime, 1.f / 60.f,
+                              world_.clock().fixedDeltaTime},
+               kPlannedFrames, timeline);
     const std::vector<bot::Scenario> scenarios = wheelScenarios(motion, events, timeline);
     const Patience patience = patienceAfter(waited);
     const bot::Verdict verdict = judgeThrow(shot, timeline, scenarios, patience.margins);

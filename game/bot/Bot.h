@@ -18,6 +18,7 @@
 #include "game/bot/BotModel.h"
 #include "game/bot/Player.h"
 #include "game/bot/PlayView.h"
+#include "game/play/ObstacleController.h"
 
 #include "engine/object/World.h"
 
@@ -58,6 +59,12 @@ class Bot : public Player {
 
     pw::World& world_;
     PlayView view_;
+    // Lists kept from frame to frame: once warm, planning allocates nothing.
+    bot::Shot shot_;
+    bot::Timeline timeline_;
+    std::vector<bot::ObstacleTrack> trackPool_;
+    ObstacleController::RingState ringState_;
+    std::vector<float> angles_;
     Stats stats_;
     Calibration calibration_;
 

@@ -28,6 +28,14 @@ float angleDelta(float a, float b) {
 
 Timeline planFrames(const Clockwork& clock, int frames) {
     Timeline t;
+    planFrames(clock, frames, t);
+    return t;
+}
+
+void planFrames(const Clockwork& clock, int frames, Timeline& t) {
+    t.frameTime.clear();
+    t.stepFrame.clear();
+    t.releaseStep = 0;
     t.frameDelta = clock.frameDelta;
     t.fixedDelta = clock.fixedDelta;
     t.stepFrame.push_back(-1);
@@ -46,7 +54,6 @@ Timeline planFrames(const Clockwork& clock, int frames) {
         t.frameTime.push_back(now);
         if (j == 0) t.releaseStep = t.steps();
     }
-    return t;
 }
 
 std::vector<float> simulateTurn(WheelMotion motion, const Timeline& timeline,

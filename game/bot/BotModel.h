@@ -52,6 +52,8 @@ struct Timeline {
 
 /// Plans `frames` frames the way the frame loop accumulates its physics steps.
 Timeline planFrames(const Clockwork& clock, int frames);
+/// The same into `out`, whose lists keep their room.
+void planFrames(const Clockwork& clock, int frames, Timeline& out);
 
 // ---- The wheel's turn -------------------------------------------------------------
 

@@ -133,6 +133,11 @@ float ObstacleController::secondsUntil(double due) const {
 
 ObstacleController::RingState ObstacleController::ringState() const {
     RingState s;
+    readRingState(s);
+    return s;
+}
+
+void ObstacleController::readRingState(RingState& s) const {
     s.angle = wrapDegrees(transform().eulerAngles().y);
     s.speed = speed;
     s.direction = direction;
@@ -144,15 +149,8 @@ ObstacleController::RingState ObstacleController::ringState() const {
     s.nextPauseCheckIn = secondsUntil(nextPauseCheck_);
     s.centre = transform().position();
     // Bodies in the order of the obstacles, depth first.
-    std::vector<pw::Transform*> order;
-    auto collect = [&](auto&& self, const pw::Transform& t) -> void {
-        for (pw::Transform* c : t.children()) {
-            if (c->gameObject().compareTag(kRingPartObstacleTag)) order.push_back(c);
-            self(self, *c);
-        }
-    };
-    collect(collect, transform());
-    for (pw::Transform* t : order) {
+    s.bodies.clear();
+    auto body = [&](const pw::Transform* t) {
         const glm::vec3 p = t->position();
         const glm::vec3 scale = t->lossyScale();
         Body b;
@@ -167,8 +165,14 @@ ObstacleController::RingState ObstacleController::ringState() const {
                 b.halfSize = std::max(b.halfSize, ball->radius * std::max({scale.x, scale.y, scale.z}));
         }
         s.bodies.push_back(b);
-    }
-    return s;
+    };
+    auto collect = [&](auto&& self, const pw::Transform& t) -> void {
+        for (pw::Transform* c : t.children()) {
+            if (c->gameObject().compareTag(kRingPartObstacleTag)) body(c);
+            self(self, *c);
+        }
+    };
+    collect(collect, transform());
 }
 
 float ObstacleController::predictedTurn(float t, float frameTime) const {
@@ -199,11 +203,17 @@ std::vector<float> ObstacleController::predictedAngles(float t, float frameTime)
 }
 
 std::vector<float> ObstacleController::predictedAngles(const RingState& now, float t, float frameTime) const {
-    const float turn = predictedTurn(t, frameTime);
     std::vector<float> out;
+    predictedAngles(now, t, out, frameTime);
+    return out;
+}
+
+void ObstacleController::predictedAngles(const RingState& now, float t, std::vector<float>& out,
+                                         float frameTime) const {
+    const float turn = predictedTurn(t, frameTime);
+    out.clear();
     out.reserve(now.bodies.size());
     for (const Body& b : now.bodies) out.push_back(wrapDegrees(b.angle + turn));
-    return out;
 }
 
 void ObstacleController::describe(nlohmann::json& out) const {

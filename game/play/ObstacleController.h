@@ -89,6 +89,8 @@ class ObstacleController : public pw::Behaviour<ObstacleController>, public pw::
         std::vector<Body> bodies;
     };
     RingState ringState() const;
+    /// The same into `out`, whose lists keep their room (for a reader every frame).
+    void readRingState(RingState& out) const;
 
     /// The signed number of degrees the ring turns in the next `t` seconds
     /// of frames `frameTime` long, assuming no random change happens in
@@ -103,6 +105,8 @@ class ObstacleController : public pw::Behaviour<ObstacleController>, public pw::
     std::vector<float> predictedAngles(float t, float frameTime = 1 / 60.f) const;
     /// The same from a state read just before (saves walking the ring again).
     std::vector<float> predictedAngles(const RingState& now, float t, float frameTime = 1 / 60.f) const;
+    /// The same into `out`.
+    void predictedAngles(const RingState& now, float t, std::vector<float>& out, float frameTime = 1 / 60.f) const;
 
     float baseSpeed() const { return speed; }
     int turnDirection() const { return direction; }
