@@ -235,7 +235,7 @@ struct UiSystem::LayoutPlan {
         }
         for (size_t i = 0; i < texts.size(); ++i) {
             const Text& t = *texts[i];
-            put(t.fontSize), put(t.lineSpacing), put(float(t.bold));
+            put(t.fontSize), put(t.lineSpacing), put(float(t.bold | t.wrap << 1));
             if (strings[i] != t.text) {
                 strings[i] = t.text;
                 changed = true;

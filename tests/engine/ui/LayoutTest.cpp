@@ -191,8 +191,8 @@ TEST_F(Layout, SizeFitterWithoutAGroupCoversTheChildrenOrTheText) {
     EXPECT_GT(text.preferredSize().x, 100);
 }
 
-// A panel that fits a column: a fitted title, then a fitted row of three
-// items; beside it in a plain frame, a bar stretched across the frame that
+// A panel that fits a column: a title fitted to its text's height, then a
+// fitted row of three items; beside it in a plain frame, a bar stretched across the frame that
 // shares its width between two items. Laid out until settled, then changed: frame by frame it must come
 // out as it does when every pass runs.
 struct ChangeCase {
@@ -210,9 +210,10 @@ TEST_F(Layout, AChangeAfterASettledFrameIsLaidOutAsByAFullPass) {
         column.padding = {8, 8, 6, 6};
         column.childAlignment = TextAnchor::UpperCenter;
         root.addComponent<ContentSizeFitter>();
-        GameObject& title = element("Title", {0, 0}, {10, 10}, &root, false);
-        title.addComponent<Text>().text = "Level 12";
-        title.addComponent<ContentSizeFitter>();
+        // Fitted to its text's height at a set width.
+        GameObject& title = element("Title", {0, 0}, {120, 10}, &root, false);
+        title.addComponent<Text>().text = "Level twelve of one hundred and eighty";
+        title.addComponent<ContentSizeFitter>().horizontalFit = FitMode::Unconstrained;
         GameObject& row = element("Row", {0, 0}, {10, 10}, &root, false);
         row.addComponent<HorizontalLayoutGroup>().spacing = 4;
         row.addComponent<ContentSizeFitter>();
@@ -229,8 +230,9 @@ TEST_F(Layout, AChangeAfterASettledFrameIsLaidOutAsByAFullPass) {
         return p;
     };
     const ChangeCase cases[] = {
-        {"a longer title", [](World&, auto& p) { p[1]->template getComponent<Text>()->text = "Level 12 of 180"; }},
+        {"another title", [](World&, auto& p) { p[1]->template getComponent<Text>()->text = "Level 12"; }},
         {"a bigger title font", [](World&, auto& p) { p[1]->template getComponent<Text>()->fontSize = 48; }},
+        {"the title wrapped", [](World&, auto& p) { p[1]->template getComponent<Text>()->wrap = true; }},
         {"a wider item", [](World&, auto& p) { p[4]->template getComponent<RectTransform>()->sizeDelta.x = 90; }},
         {"an item hidden", [](World&, auto& p) { p[5]->setActive(false); }},
         {"an item added", [](World& w, auto& p) { createElement(w, "Extra", *p[2], {0.5f, 0.5f}, {0, 0}, {25, 50}); }},
