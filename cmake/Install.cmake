@@ -16,14 +16,17 @@ configure_file("${PROJECT_SOURCE_DIR}/dist/${PINWHEEL_APP_ID}.metainfo.xml.in"
   "${PROJECT_BINARY_DIR}/dist/${PINWHEEL_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/dist/${PINWHEEL_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The manual page, written by the program from its own flag table.
+# The manual page, written by the program from its own flag table, and
+# installed compressed as Debian keeps manual pages (gzip -9n: no name or
+# time inside, so the same page packs the same bytes).
 set(manual "${PROJECT_BINARY_DIR}/dist/pinwheel.6")
-add_custom_command(OUTPUT "${manual}"
+add_custom_command(OUTPUT "${manual}" "${manual}.gz"
   COMMAND pinwheel --man-page "${manual}"
+  COMMAND gzip -9n -f -k "${manual}"
   DEPENDS pinwheel
   COMMENT "Writing the manual page")
-add_custom_target(manual ALL DEPENDS "${manual}")
-install(FILES "${manual}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+add_custom_target(manual ALL DEPENDS "${manual}" "${manual}.gz")
+install(FILES "${manual}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package: its dependencies are the runtime libraries the program
 # links (dpkg-shlibdeps finds them), plus what it loads by name: SDL_mixer and

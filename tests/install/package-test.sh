@@ -36,7 +36,7 @@ for f in ./usr/bin/pinwheel ./usr/share/pinwheel/levels/Level180.json \
          ./usr/share/icons/hicolor/512x512/apps/pinwheel.png; do
   grep -qxF "$f" "$work/files.txt" || fail "the package lacks $f"
 done
-grep -qE '^\./usr/share/man/man6/pinwheel\.6(\.gz)?$' "$work/files.txt" || fail "the package lacks the manual page"
+grep -qxF ./usr/share/man/man6/pinwheel.6.gz "$work/files.txt" || fail "the package lacks the compressed manual page"
 
 # The packaged program, unpacked anywhere, finds its assets beside itself.
 dpkg-deb -x "$deb" "$work/root"
