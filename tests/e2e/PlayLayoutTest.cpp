@@ -184,7 +184,7 @@ TEST_P(PlayLayout, NothingOverlapsAndNothingSitsOnTheWheel) {
 
 std::vector<Screen> screens() {
     std::vector<Screen> out;
-    const std::pair<int, int> levels[] = {{1, 1}, {4, 2}, {11, 1}, {58, 4}, {82, 1}, {139, 1}, {180, 1}};
+    const std::pair<int, int> levels[] = {{1, 1}, {4, 2}, {11, 1}, {58, 4}, {85, 1}, {139, 1}, {180, 1}};
     for (const char* size : {"720x1280", "960x1280", "1280x720"})
         for (auto [level, wheel] : levels) out.push_back({level, wheel, size});
     return out;

@@ -48,7 +48,6 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <set>
 
 namespace {
 
@@ -223,15 +222,19 @@ TEST_P(PlayScreenshot, ShowsTheWheelInTheMiddleAndTheHudTexts) {
     if (shot.level == 11) {
         // A coloured wheel shows its parts' colours round the ring.
         ASSERT_FALSE(wheel->_EXistingColors.empty());
-        std::set<int> hues;
+        // Two parts stand apart by far more than light and shade make of one
+        // colour (red and yellow are both "reddest" by their largest channel).
+        std::vector<glm::ivec3> seen;
         for (size_t i = 0; i < wheel->_Parts.size(); ++i) {
             const glm::vec3 at = wheel->_Parts[i]->transform().position();
-            const glm::ivec3 c = px(img, pixelOf(*camera, at));
-            hues.insert(c.r > c.g && c.r > c.b ? 0 : c.g > c.b ? 1 : 2);
+            seen.push_back(px(img, pixelOf(*camera, at)));
         }
-        EXPECT_GE(hues.size(), 2u) << "parts of at least two colours";
+        int widest = 0;
+        for (const glm::ivec3& a : seen)
+            for (const glm::ivec3& b : seen) widest = std::max(widest, distance(a, b));
+        EXPECT_GT(widest, 100) << "parts of at least two colours";
     }
-    if (shot.level == 35) {
+    if (shot.level == 92) {
         // Pre-placed pins stand out from the rim, drawn over the background.
         int pinned = 0;
         for (const auto& part : wheel->_Parts) {
@@ -250,8 +253,8 @@ TEST_P(PlayScreenshot, ShowsTheWheelInTheMiddleAndTheHudTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayScreenshot,
-                         ::testing::Values(Shot{1, "ordinary"}, Shot{11, "coloured"}, Shot{35, "preplaced"},
-                                           Shot{82, "obstacles"}, Shot{139, "orbs"}),
+                         ::testing::Values(Shot{1, "ordinary"}, Shot{11, "coloured"}, Shot{92, "preplaced"},
+                                           Shot{85, "obstacles"}, Shot{88, "orbs"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A pin thrown at the part that already holds one fails and is caught in the

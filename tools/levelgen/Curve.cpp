@@ -29,6 +29,8 @@ class Dice {
     int between(int lo, int hi) { return hi <= lo ? lo : lo + int(next() % uint64_t(hi - lo + 1)); }
     /// True with chance `percent` in 100.
     bool chance(int percent) { return int(next() % 100) < percent; }
+    /// A fraction in [0, 1).
+    float fraction() { return float(next() >> 40) / float(1ull << 24); }
 
   private:
     uint64_t s_;
@@ -71,15 +73,18 @@ bool isHardLevel(int n) {
     return n % 10 == 0;
 }
 
-/// How hard a level is, 0 to 1: a slow climb over the whole game, a ramp
-/// inside each stretch of ten, a step up at the hard level that ends it,
-/// and the level's own trim, measured with the human-like player
-/// (LevelTrims.h).
-float intensityAt(int n) {
+/// How hard a level is: a slow climb over the whole game, a ramp inside
+/// each stretch of ten, a step up at the hard level that ends it, and the
+/// level's own trim, measured with the human-like player (LevelTrims.h).
+/// Speeds, periods and counts follow it up to 1, where they reach the caps
+/// that keep a wheel fair; above 1 only the chances of reversals, slow-downs,
+/// rings and pre-placed pins still rise, so that a late hard level can still
+/// be made harder.
+float intensityAt(int n, float trim) {
     const float climb = std::min(1.f, float(n - 1) / 150.f);
     const int pos = (n - 1) % 10;
     const float planned = isHardLevel(n) ? 0.85f * climb + 0.3f : 0.85f * climb + 0.15f * float(pos) / 8.f;
-    return std::clamp(planned + levelTrim(n), 0.f, 1.f);
+    return std::clamp(planned + trim, 0.f, 1.6f);
 }
 
 /// The fastest base speed that stays fair on a wheel of `parts` parts.
@@ -104,10 +109,40 @@ std::string range(int lo, int hi) {
     return lo == hi ? fmt::format("{}", lo) : fmt::format("{}-{}", lo, hi);
 }
 
-OuterObstacle ring(Dice& dice, float intensity, int maxCount) {
+/// Every draw a wheel takes, made up front in one order whatever the wheel
+/// turns out to be: a level's intensity (and so its trim) then moves each
+/// choice one way only, and a feature coming or going never changes the
+/// draws of anything else.
+struct WheelRolls {
+    int character, kind;
+    float ring, outer;
+    int innerId, innerCount, outerId, outerCount;
+    int speed;
+    float reversal;
+    int reversalJitter;
+    float slowDown;
+    int colours, firstColour;
+    int hitJitter;
+    float prePins, prePinCount;
+
+    explicit WheelRolls(Dice& d)
+        : character(d.between(0, 99)), kind(d.between(0, 1)), ring(d.fraction()), outer(d.fraction()),
+          innerId(d.between(1, kObstacleTemplateCount)), innerCount(d.between(2, 3)),
+          outerId(d.between(1, kObstacleTemplateCount)), outerCount(2), speed(d.between(-5, 5)),
+          reversal(d.fraction()), reversalJitter(d.between(-5, 5)), slowDown(d.fraction()),
+          colours(d.between(0, 99)), firstColour(d.between(0, 3)), hitJitter(d.between(0, 1)),
+          prePins(d.fraction()), prePinCount(d.fraction()) {}
+};
+
+/// True when a draw of `roll` (0 to 1) falls under `percent` in 100.
+bool under(float roll, float percent) {
+    return roll * 100.f < percent;
+}
+
+OuterObstacle ring(int id, int count, float intensity) {
     OuterObstacle r;
-    r.Obstacleid = dice.between(1, kObstacleTemplateCount);
-    r._totalNumberofObs = dice.between(2, maxCount);
+    r.Obstacleid = id;
+    r._totalNumberofObs = count;
     r.SpaceAmongObs = 360 / r._totalNumberofObs;
     const int slow = 10 + int(20 * intensity);
     r.ObstacleSpeedRange = range(slow, slow + 20 + int(20 * intensity));
@@ -117,15 +152,21 @@ OuterObstacle ring(Dice& dice, float intensity, int maxCount) {
     return r;
 }
 
-WheelProprties designWheel(int n, int index, int count, const Features& f, Dice& dice) {
-    // The last wheel of a level is its hardest, the first its easiest.
+WheelProprties designWheel(int n, float trim, int index, int count, const Features& f) {
+    // Each wheel draws from its own generator: what one wheel becomes never
+    // shifts the draws of the next.
+    Dice dice{(uint64_t(n) << 8) | uint64_t(index + 1)};
+    const WheelRolls roll(dice);
+    // The last wheel of a level is its hardest, the first its easiest. `drive`
+    // sets the chances of the wheel's features; `intensity`, at most 1, its
+    // speeds, periods and counts.
     const float step = count > 1 ? float(index) / float(count - 1) : 0.5f;
-    const float intensity = std::clamp(intensityAt(n) * (0.8f + 0.3f * step), 0.f, 1.f);
+    const float drive = intensityAt(n, trim) * (0.8f + 0.3f * step);
+    const float intensity = std::min(drive, 1.f);
 
     WheelProprties w;
     // The wheel's character, drawn from what this stretch allows.
     enum Character { Ordinary, Coloured, HitCount, Removing } character = Ordinary;
-    const int roll = dice.between(0, 99);
     if (n == 11 && index == 0)
         character = Coloured;  // the first coloured wheel
     else if (n == 21 && index == count - 1)
@@ -134,19 +175,20 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
         character = Removing;  // the first removing wheel
     else if ((n == 33 || n == 61 || n == 71) && index == count - 1)
         character = Ordinary;
-    else if (f.coloured && roll < 30)
+    else if (f.coloured && roll.character < 30)
         character = Coloured;
-    else if (f.hitCount && roll < 45)
+    else if (f.hitCount && roll.character < 45)
         character = HitCount;
-    else if (f.removing && roll < 60)
+    else if (f.removing && roll.character < 60)
         character = Removing;
 
     // Size: bigger wheels as the game goes on.
     const int largest = f.largestKind;
-    int kind = dice.between(std::max(1, largest - 2), largest);
+    const int smallest = std::max(1, largest - 2);
+    int kind = smallest + roll.kind % (largest - smallest + 1);
     if (character == Coloured) kind = std::min(kind, 3);
-    if (character == HitCount) kind = dice.between(1, 2);
-    if (character == Removing) kind = kFirstRemovingKind + dice.between(0, 1);
+    if (character == HitCount) kind = 1 + roll.kind % 2;
+    if (character == Removing) kind = kFirstRemovingKind + roll.kind % 2;
     w.CurrentWheelId = kind;
     const int parts = partsOf(kind);
 
@@ -154,16 +196,15 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
     const bool last = index == count - 1;
     // The level that brings in a ring has it on its last wheel only; rings
     // come more often as the game goes on.
-    const bool ringRoll = dice.chance(n <= 80 ? 10 + int(25 * intensity) : 25 + int(25 * intensity));
-    const bool outerRoll = dice.chance(30);
+    const bool ringRoll = under(roll.ring, n <= 80 ? 10 + 25 * drive : 25 + 25 * drive);
     const bool inner =
         n == 61 ? last : (n == 71 && last) || (f.innerRing && character != HitCount && ringRoll);
-    const bool outer = n == 71 ? last : f.outerRing && inner && outerRoll;
+    const bool outer = n == 71 ? last : f.outerRing && inner && under(roll.outer, 30);
     if (inner) {
-        const OuterObstacle r = ring(dice, intensity, 3);
+        const OuterObstacle r = ring(roll.innerId, roll.innerCount, intensity);
         static_cast<ObstacleRing&>(w._InnerObstacles) = r;
     }
-    if (outer) w._OuterObstacles = ring(dice, intensity, 2);
+    if (outer) w._OuterObstacles = ring(roll.outerId, roll.outerCount, intensity);
 
     // Speed: rising with intensity, slower on big wheels and around obstacles.
     float cap = speedCap(parts);
@@ -171,37 +212,38 @@ WheelProprties designWheel(int n, int index, int count, const Features& f, Dice&
     if (inner) cap *= 0.7f;
     if (outer) cap *= 0.85f;
     const float base = 15 + (cap - 15) * intensity;
-    w.WheelSpeed = float(std::clamp(int(std::lround(base)) + dice.between(-5, 5), 10, int(cap)));
+    w.WheelSpeed = float(std::clamp(int(std::lround(base)) + roll.speed, 10, int(cap)));
     if (n <= 3) w.WheelSpeed = float(10 + 5 * (n - 1) + 5 * index);
 
     // Reversals and slow-downs: periods long enough to time a throw between them.
-    if (f.reversals && dice.chance(40 + int(40 * intensity)))
+    if (f.reversals && under(roll.reversal, 40 + 40 * drive))
         w.RepeatingtimeToChangeDirection =
-            float(std::max(25, 55 - int(30 * intensity) + dice.between(-5, 5))) / 10.f;
-    if (f.slowDowns && dice.chance(35 + int(30 * intensity))) {
+            float(std::max(25, 55 - int(30 * intensity) + roll.reversalJitter)) / 10.f;
+    if (f.slowDowns && under(roll.slowDown, 35 + 30 * drive)) {
         const int lo = std::max(3, 7 - int(4 * intensity));
         w.StayIdleRangeTime = range(lo, lo + 2);
     }
 
     if (character == Coloured) {
         // Six parts take at most three colours (two parts each).
-        const int most = parts == 6 ? 3 : 4;
-        const int colours = dice.between(2, std::min(f.maxColours, most));
-        const int first = dice.between(0, 3);
-        for (int c = 0; c < colours; ++c) w.Colours.push_back(Palette::kLevel[size_t(first + c) % Palette::kLevel.size()].colour);
+        const int most = std::min(f.maxColours, parts == 6 ? 3 : 4);
+        const int colours = 2 + roll.colours % (most - 1);
+        for (int c = 0; c < colours; ++c)
+            w.Colours.push_back(Palette::kLevel[size_t(roll.firstColour + c) % Palette::kLevel.size()].colour);
     }
     if (character == HitCount)
-        w.PinHitCount = std::min(10, 4 + int(std::lround(5 * intensity)) + dice.between(0, 1));
+        w.PinHitCount = std::min(10, 4 + int(std::lround(5 * intensity)) + roll.hitJitter);
 
     // Pre-placed pins on ordinary and removing wheels: more with intensity,
     // few around obstacles.
     if (n == 33 && last) {
         w.PrePinsCount = 1;  // the first pre-placed pin
-    } else if (f.prePins && (character == Ordinary || character == Removing) && dice.chance(55)) {
+    } else if (f.prePins && (character == Ordinary || character == Removing) &&
+               under(roll.prePins, 55 + 40 * std::max(0.f, drive - 1.f))) {
         int most = 1 + int(std::lround(intensity * parts * 0.35f));
         if (inner) most = std::min(most, 2);
-        most = std::min(most, partsFreeOfPickups(parts) - 1);
-        w.PrePinsCount = dice.between(1, std::max(1, most));
+        most = std::max(1, std::min(most, partsFreeOfPickups(parts) - 1));
+        w.PrePinsCount = 1 + std::min(most - 1, int(roll.prePinCount * float(most)));
         if (w.PrePinsCount > parts / 4) w.WheelSpeed = std::max(10.f, std::floor(w.WheelSpeed * 0.9f));
     }
     return w;
@@ -218,12 +260,16 @@ int wheelCount(int n, Dice& dice) {
 }  // namespace
 
 LevelData designLevel(int n) {
+    return designLevel(n, levelTrim(n));
+}
+
+LevelData designLevel(int n, float trim) {
     Dice dice{uint64_t(n)};
     const Features f = featuresAt(n);
     LevelData level;
     const int count = wheelCount(n, dice);
     level.IsWheelStacked = f.stacked && (n == 41 || dice.chance(30));
-    for (int i = 0; i < count; ++i) level._WheelProprties.push_back(designWheel(n, i, count, f, dice));
+    for (int i = 0; i < count; ++i) level._WheelProprties.push_back(designWheel(n, trim, i, count, f));
     return level;
 }
 

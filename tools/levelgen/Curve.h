@@ -5,8 +5,12 @@
 
 #include "game/core/Definitions.h"
 
-/// Level n (1 to 180), the same every time.
+/// Level n (1 to 180) under its trim (LevelTrims.h), the same every time.
 LevelData designLevel(int n);
+/// Level n under `trim` instead. A higher trim makes the same wheels, only
+/// faster, with shorter periods and more often with reversals, slow-downs,
+/// rings and pre-placed pins.
+LevelData designLevel(int n, float trim);
 /// The endless stages.
 InfinteModeData designEndless();
 /// The share of attempts a player should clear level n (1 to 180) with

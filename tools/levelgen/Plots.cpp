@@ -237,5 +237,27 @@ bool writeClearRatePlot(const std::string& path, const std::string& reportPath) 
                                  100.f * furthest, clears ? float(hearts) / float(clears) : 0.f,
                                  100.f * float(revived) / float(attempts));
     }
+    // Level by level: how close the fit is, and the levels furthest off.
+    std::vector<std::pair<float, int>> offs;
+    for (const LevelReport& r : *reports)
+        if (r.attempts > 0) offs.push_back({r.clearRate() - targetClearRate(r.level), r.level});
+    if (offs.empty()) return true;
+    float squares = 0;
+    int within10 = 0, within15 = 0, within20 = 0;
+    for (const auto& [off, level] : offs) {
+        squares += off * off;
+        within10 += std::abs(off) <= 0.1f;
+        within15 += std::abs(off) <= 0.15f;
+        within20 += std::abs(off) <= 0.2f;
+    }
+    std::sort(offs.begin(), offs.end(),
+              [](const auto& a, const auto& b) { return std::abs(a.first) > std::abs(b.first); });
+    std::string furthest;
+    for (size_t i = 0; i < std::min<size_t>(5, offs.size()); ++i)
+        furthest += fmt::format("{}{} ({:+.0f})", i ? ", " : "", offs[i].second, 100.f * offs[i].first);
+    std::cout << fmt::format(
+        "\nLevel by level: {} of {} within 10 points of the target, {} within 15, {} within 20; root mean "
+        "square {:.1f} points; furthest off {}.\n",
+        within10, offs.size(), within15, within20, 100.f * std::sqrt(squares / float(offs.size())), furthest);
     return true;
 }

@@ -5,14 +5,17 @@
 // scripts/difficulty-report) beside the target curve into SVG, and prints
 // its table.
 // With --tune, writes the level trims one round on from a report into
-// LevelTrims.inc (LevelTrims.h) instead, and nothing else.
+// LevelTrims.inc (LevelTrims.h) instead, and nothing else; given a trials
+// file, it adds the report's levels to it under the trims they were made
+// with and tunes from every trial there.
 //   levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]   (default: assets)
-//   levelgen --tune REPORT TRIMS_FILE
+//   levelgen --tune REPORT TRIMS_FILE [TRIALS_FILE]
 
 #include "Curve.h"
 #include "LevelTrims.h"
 #include "Plots.h"
 
+#include "engine/platform/base/DataFile.h"
 #include "game/bot/DifficultyReport.h"
 #include "game/core/DefinitionFiles.h"
 #include "game/core/LevelCheck.h"
@@ -36,13 +39,14 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root = "assets", plots, report, reportPlot, tuneFrom, trimsFile;
+    std::string root = "assets", plots, report, reportPlot, tuneFrom, trimsFile, trialsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plots" && i + 1 < argc) plots = argv[++i];
         else if (arg == "--tune" && i + 2 < argc) {
             tuneFrom = argv[++i];
             trimsFile = argv[++i];
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) trialsFile = argv[++i];
         } else if (arg == "--report" && i + 2 < argc) {
             report = argv[++i];
             reportPlot = argv[++i];
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
         else if (arg.rfind("--", 0) != 0) root = arg;
         else {
             std::cerr << "usage: levelgen [assets-folder] [--plots DOCS_FOLDER] [--report FILE SVG]\n"
-                         "       levelgen --tune REPORT TRIMS_FILE\n";
+                         "       levelgen --tune REPORT TRIMS_FILE [TRIALS_FILE]\n";
             return 2;
         }
     }
@@ -61,7 +65,24 @@ int main(int argc, char** argv) {
             std::cerr << "levelgen: " << tuneFrom << ": " << problem << "\n";
             return 1;
         }
-        return writeFile(trimsFile, tunedTrimsText(*reports)) ? 0 : 1;
+        std::vector<TrimTrial> trials;
+        if (!trialsFile.empty() && std::filesystem::exists(trialsFile)) {
+            const std::optional<std::string> text = pw::readDataFile(trialsFile, &problem);
+            std::optional<std::vector<TrimTrial>> earlier;
+            if (text) earlier = parseTrials(*text, problem);
+            if (!earlier) {
+                std::cerr << "levelgen: " << trialsFile << ": " << problem << "\n";
+                return 1;
+            }
+            trials = std::move(*earlier);
+        }
+        const std::vector<TrimTrial> latest = trialsOf(*reports);
+        trials.insert(trials.end(), latest.begin(), latest.end());
+        if (!trialsFile.empty() && !pw::replaceDataFile(trialsFile, trialsText(trials), &problem)) {
+            std::cerr << "levelgen: cannot write " << trialsFile << ": " << problem << "\n";
+            return 1;
+        }
+        return writeFile(trimsFile, tunedTrimsText(trials)) ? 0 : 1;
     }
 
     std::error_code ec;

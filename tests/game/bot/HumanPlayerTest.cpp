@@ -96,7 +96,7 @@ TEST(HumanPlays, AnEarlyLevelFarMoreOftenThanALateOne) {
 
 TEST(HumanPlays, WheelsOfEveryKindWithoutAHang) {
     // Coloured, reversing, hit-count, slowing, removing, with rings.
-    expectNothingHung(measure({12, 24, 37, 55, 82}, 3));
+    expectNothingHung(measure({12, 24, 37, 55, 79}, 3));
 }
 
 TEST(HumanPlays, EveryLevelWhenAskedFor) {
