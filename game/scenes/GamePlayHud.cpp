@@ -145,20 +145,26 @@ GameObject& scorePopupTemplate(World& world) {
     return t;
 }
 
+/// The counters' place from the right edge, their width, and so how far in
+/// they reach (further than "Back" at the left).
+constexpr float kCounterX = -107;
+constexpr float kCounterWidth = 160;
+constexpr float kCounterReach = -kCounterX + kCounterWidth / 2;
+
 /// An icon with its number beside it, top right.
 ui::Text& counter(World& world, GameObject& canvas, const std::string& name, const std::string& icon,
                   const std::string& iconName, float y, float delay) {
     // The number's rect starts right of the icon and holds five bold digits
     // (about 98 units; on a small window the hinted font runs a few units
     // wider), so they never run over it.
-    GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {-107, y}, {160, 60});
+    GameObject& panel = ui::createElement(world, name, canvas, kTopRight, {kCounterX, y}, {kCounterWidth, 60});
     image(panel, "UI/PanelDark", {1, 1, 1, 0.8f}).preserveAspect = false;
     image(ui::createElement(world, iconName, panel, {0, 0.5f}, {24, 0}, {36, 36}), icon);
     ui::Text& value = text(ui::createElement(world, name == "CoinsPanel" ? "CoinsText" : "DiamondsText", panel,
                                    {1, 0.5f}, {-60, 0}, {108, 52}),
                            "0", 28, glm::vec4(1), ui::TextAnchor::MiddleRight);
     value.bold = true;
-    slideIn(panel, {-107, y + 160}, delay);
+    slideIn(panel, {kCounterX, y + 160}, delay);
     return value;
 }
 
@@ -262,6 +268,8 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     fit.TutorialText = &hintBox;
     fit.PinsHolder = &pins;
     fit.PinsIndiacatorHolder = &column;
+    fit.ProgressRow = &row;
+    fit.ProgressCornerRoom = kCounterReach;
 
     if (GameManager* gm = GameManager::Instance.get()) gm->_GameScreens.GamePlay = &root;
     root.setActive(true);

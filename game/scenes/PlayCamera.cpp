@@ -23,6 +23,9 @@ constexpr float kLaunchShare = 0.1f;
 /// The share of the screen's width at each side kept clear of obstacle rings:
 /// the pin column's width on a portrait screen.
 constexpr float kSideShare = 0.16f;
+/// The wheel's rim and a stuck pin, with a hair of room: on a screen narrower
+/// than 9:16 the camera backs away until they clear the pin column.
+constexpr float kWheelReach = 1.72f;
 
 }  // namespace
 
@@ -36,6 +39,7 @@ void buildPlayCamera(pw::World& world) {
     fit.LaunchPoint = kLaunchPoint;
     fit.LaunchShare = kLaunchShare;
     fit.SideShare = kSideShare;
+    fit.WheelReach = kWheelReach;
     const glm::vec3 at = fit.positionAt(kCameraHeight);
     camera.transform().setPosition(at);
     camera.transform().lookAt({at.x, 0, at.z}, {0, 0, 1});

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ItweenTransistion.h"
+#include "game/screens/PlayViewFit.h"
 
 #include <algorithm>
 
@@ -21,12 +22,24 @@ pw::ui::RectTransform* rectOf(const pw::Handle<pw::GameObject>& object) {
 }  // namespace
 
 void HudLayout::onEnable() {
-    laidOutFor_ = glm::vec2(-1);
+    laidOutFor_ = rowFittedFor_ = glm::vec2(-1);
     apply();
 }
 
 void HudLayout::lateUpdate() {
     apply();
+    fitProgressRow();
+}
+
+void HudLayout::fitProgressRow() {
+    auto* row = rectOf(ProgressRow);
+    const auto* canvas = getComponent<pw::ui::Canvas>();
+    if (!row || !canvas) return;
+    const glm::vec2 fittedFor(row->sizeDelta.x, canvas->size().x);
+    if (fittedFor == rowFittedFor_ || fittedFor.x <= 0) return;  // grows as the stages come in
+    rowFittedFor_ = fittedFor;
+    const float room = fittedFor.y - 2 * ProgressCornerRoom;
+    row->transform().setLocalScale(glm::vec3(std::clamp(room / fittedFor.x, 0.1f, 1.f)));
 }
 
 void HudLayout::apply() {
@@ -50,6 +63,11 @@ void HudLayout::apply() {
         const bool resting = !slide || column->anchoredPosition().y == slide->Destination.y;
         if (slide) slide->Destination.y = middle;
         if (resting) column->setAnchoredPosition({column->anchoredPosition().x, middle});
+        // The camera keeps the wheel and its pins clear of the column's
+        // right edge (where it rests after sliding in).
+        const float restX = slide ? slide->Destination.x : column->anchoredPosition().x;
+        const float share = (restX + column->sizeDelta.x * (1 - column->pivot.x)) / size.x;
+        for (PlayViewFit* fit : pw::World::current().findObjectsOfType<PlayViewFit>()) fit->ColumnShare = share;
     }
     fitPinIndicators();
 }

@@ -6,8 +6,10 @@
 // the launch point. The score and the hint move by holders around them, so
 // their own slides in and out work from wherever the holder is; the pin
 // column (on every shape) grows no higher than under the hearts, and the pin
-// indicators in it shrink together when there are more than it holds. Level
-// and endless play both use it; each says where its holders go when wide.
+// indicators in it shrink together when there are more than it holds. On a
+// screen narrower than 9:16 the row of level and stage discs at the top
+// shrinks to fit between the corners' buttons and counters. Level and
+// endless play both use it; each says where its holders go when wide.
 #include "engine/object/World.h"
 
 class HudLayout : public pw::Behaviour<HudLayout> {
@@ -19,6 +21,10 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     /// The parent of the pin indicators, inside the pin column: they stand in
     /// it from its foot up.
     pw::Handle<pw::GameObject> PinsIndiacatorHolder;
+    /// The row of level and stage discs at the top centre, and the room the
+    /// corners take at each side of it, in canvas units.
+    pw::Handle<pw::GameObject> ProgressRow;
+    float ProgressCornerRoom = 0;
     /// Where the holders go on a wide screen, in canvas units: the score's
     /// from the top-left corner, the hint's from its portrait place.
     glm::vec2 WideScore{225, -250};
@@ -37,8 +43,10 @@ class HudLayout : public pw::Behaviour<HudLayout> {
   private:
     void apply();
     void fitPinIndicators();
+    void fitProgressRow();
 
     glm::vec2 laidOutFor_{-1};
     bool wide_ = false;
     float indicatorsHeight_ = 0;
+    glm::vec2 rowFittedFor_{-1};  // the row's width and the canvas's
 };

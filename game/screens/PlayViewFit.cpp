@@ -17,14 +17,27 @@ constexpr float kApproachRate = 4.f;  // per second, of the distance left
 }  // namespace
 
 void PlayViewFit::start() {
-    height_ = target_ = BaseHeight;
+    height_ = target_ = restingHeightFor(screenAspect());
+    if (height_ != BaseHeight) transform().setPosition(positionAt(height_));
+}
+
+float PlayViewFit::screenAspect() {
+    const glm::vec2 screen = pw::World::current().input().screenSize();
+    return screen.y > 0 ? screen.x / screen.y : 0;
 }
 
 float PlayViewFit::heightFor(float reach, float aspect) const {
     const float halfTan = std::tan(glm::radians(FieldOfView / 2));
-    if (reach <= 0 || aspect <= 0 || halfTan <= 0) return BaseHeight;
+    if (reach <= 0 || aspect <= 0 || halfTan <= 0) return restingHeightFor(aspect);
     const float clear = std::max(0.1f, 1 - 2 * SideShare);
-    return std::max(BaseHeight, (reach + Margin) / (clear * aspect * halfTan));
+    return std::max(restingHeightFor(aspect), (reach + Margin) / (clear * aspect * halfTan));
+}
+
+float PlayViewFit::restingHeightFor(float aspect) const {
+    const float halfTan = std::tan(glm::radians(FieldOfView / 2));
+    if (WheelReach <= 0 || aspect <= 0 || halfTan <= 0) return BaseHeight;
+    const float clear = std::max(0.1f, 1 - 2 * ColumnShare);
+    return std::max(BaseHeight, WheelReach / (clear * aspect * halfTan));
 }
 
 glm::vec3 PlayViewFit::positionAt(float height) const {
@@ -74,8 +87,7 @@ void PlayViewFit::lateUpdate() {
     recheck_ -= pw::Time::deltaTime();
     if (recheck_ <= 0) {
         recheck_ = kRecheckSeconds;
-        const glm::vec2 screen = pw::World::current().input().screenSize();
-        target_ = heightFor(obstacleReach(), screen.y > 0 ? screen.x / screen.y : 0);
+        target_ = heightFor(obstacleReach(), screenAspect());
     }
     if (height_ == target_) return;
     height_ += (target_ - height_) * std::min(1.f, kApproachRate * pw::Time::deltaTime());

@@ -4,7 +4,9 @@
 // screen; while a wheel is ringed by obstacles that a narrow screen would cut
 // off at its sides, it backs away (higher, the wheel's axis kept where it is
 // on the screen) until the widest ring fits, and comes back once the rings
-// are gone.
+// are gone. On a screen so narrow that the wheel with its stuck pins would
+// reach over the display's pin column, it stands higher from the start (the
+// display says how much of the width the column takes).
 // It leaves the camera alone while the camera heads for the treasure box.
 #include "engine/object/World.h"
 
@@ -31,6 +33,12 @@ class PlayViewFit : public pw::Behaviour<PlayViewFit> {
     /// The share of the screen's width at each side that rings keep clear of
     /// (where the display's pin column stands).
     float SideShare = 0;
+    /// How far the wheel with its stuck pins reaches from its axis (0: it
+    /// never backs away for the wheel alone).
+    float WheelReach = 0;
+    /// The share of the screen's width at each side the wheel and its pins
+    /// keep clear of: the pin column's, set by the display (HudLayout).
+    float ColumnShare = 0;
 
     void start() override;
     void lateUpdate() override;
@@ -38,6 +46,9 @@ class PlayViewFit : public pw::Behaviour<PlayViewFit> {
     /// The camera height at which obstacles reaching `reach` from the wheel's
     /// axis fit across a screen of `aspect` (width ÷ height).
     float heightFor(float reach, float aspect) const;
+    /// The camera height for the wheel alone, without rings, on a screen of
+    /// `aspect`: the base height unless the wheel would reach the column.
+    float restingHeightFor(float aspect) const;
     /// Where the camera stands at `height`.
     glm::vec3 positionAt(float height) const;
 
@@ -65,6 +76,7 @@ class PlayViewFit : public pw::Behaviour<PlayViewFit> {
         Found& operator=(Found&&) = default;
     };
     Found found_;
+    static float screenAspect();
 
     float height_ = 0;
     float target_ = 0;

@@ -1,5 +1,5 @@
-// The play screen laid out at the three screen shapes a player meets (9:16,
-// 3:4 and 16:9), at levels that fill it in different ways: one wheel, the
+// The play screen laid out at the screen shapes a player meets (9:16, 3:4,
+// 16:9 and a modern phone's narrow 9:19.5 and 9:20), at levels that fill it in different ways: one wheel, the
 // second of two, colours, a stack of four, a ring of obstacles, five wheels.
 // Nothing of the display may overlap another part of it, and none of it may
 // lie on the wheel with its stuck pins and its obstacle rings. Run headless;
@@ -185,7 +185,7 @@ TEST_P(PlayLayout, NothingOverlapsAndNothingSitsOnTheWheel) {
 std::vector<Screen> screens() {
     std::vector<Screen> out;
     const std::pair<int, int> levels[] = {{1, 1}, {4, 2}, {11, 1}, {58, 4}, {85, 1}, {139, 1}, {180, 1}};
-    for (const char* size : {"720x1280", "960x1280", "1280x720"})
+    for (const char* size : {"720x1280", "960x1280", "1280x720", "390x844", "1080x2400"})
         for (auto [level, wheel] : levels) out.push_back({level, wheel, size});
     return out;
 }
