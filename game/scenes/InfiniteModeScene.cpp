@@ -158,7 +158,7 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
 
     // The score and its best sit in a holder that a wide screen moves aside (HudLayout).
     GameObject& scoreBox = ui::createElement(world, "ScoreBox", root, kTop, {0, 0}, {0, 0});
-    score._ScoreText = &label(world, scoreBox, "ScoreText", "0", kScoreSize, kWhite, kTop, {0, -160}, {420, 136});
+    score._ScoreText = &label(world, scoreBox, "ScoreText", "0", kScoreSize, kWhite, kTop, {0, -160}, {380, 136});
     GameObject& best = ui::createElement(world, "Best", scoreBox, kTop, {0, -264}, {320, 48});
     label(world, best, "BestLabel", "BEST", kLabelSize, kGold, kCentre, {-78, 0}, {140, 48},
           ui::TextAnchor::MiddleRight);
@@ -187,6 +187,7 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
         wheel->PinIndiactorHolder = &row;
         wheel->PinIndiactor = &queueTemplate;
     }
+    fit.SideRow = &row;  // kept on a narrow screen
     return root;
 }
 

@@ -69,6 +69,14 @@ void HudLayout::apply() {
         const float share = (restX + column->sizeDelta.x * (1 - column->pivot.x)) / size.x;
         for (PlayViewFit* fit : pw::World::current().findObjectsOfType<PlayViewFit>()) fit->ColumnShare = share;
     }
+    if (auto* row = rectOf(SideRow); row && row->sizeDelta.x > 0) {
+        // Its pivot stays; the far end comes in to the room left at the side.
+        const float middle = row->anchorMin.x * size.x + row->anchoredPosition().x;
+        const float left = row->sizeDelta.x * row->pivot.x, right = row->sizeDelta.x - left;
+        const float fits = std::min(right > 0 ? (size.x - RowEdgeRoom - middle) / right : 1.f,
+                                    left > 0 ? (middle - RowEdgeRoom) / left : 1.f);
+        row->transform().setLocalScale(glm::vec3(std::clamp(fits, 0.1f, 1.f)));
+    }
     fitPinIndicators();
 }
 

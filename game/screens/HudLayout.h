@@ -8,7 +8,8 @@
 // column (on every shape) grows no higher than under the hearts, and the pin
 // indicators in it shrink together when there are more than it holds. On a
 // screen narrower than 9:16 the row of level and stage discs at the top
-// shrinks to fit between the corners' buttons and counters. Level and
+// shrinks to fit between the corners' buttons and counters, and a row off
+// the centre shrinks to stay on the screen. Level and
 // endless play both use it; each says where its holders go when wide.
 #include "engine/object/World.h"
 
@@ -25,6 +26,10 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     /// corners take at each side of it, in canvas units.
     pw::Handle<pw::GameObject> ProgressRow;
     float ProgressCornerRoom = 0;
+    /// A row standing off the centre (the endless queue), shrunk on a narrow
+    /// screen so that it ends `RowEdgeRoom` short of the side.
+    pw::Handle<pw::GameObject> SideRow;
+    float RowEdgeRoom = 16;
     /// Where the holders go on a wide screen, in canvas units: the score's
     /// from the top-left corner, the hint's from its portrait place.
     glm::vec2 WideScore{225, -250};

@@ -209,7 +209,8 @@ TEST_P(EndlessScreenshot, ShowsTheWheelTheScoreAndThePopUps) {
 
 std::vector<Shot> shots() {
     std::vector<Shot> out;
-    for (glm::ivec2 window : {glm::ivec2{720, 1280}, glm::ivec2{960, 1280}, glm::ivec2{1280, 720}}) {
+    for (glm::ivec2 window :
+         {glm::ivec2{720, 1280}, glm::ivec2{960, 1280}, glm::ivec2{1280, 720}, glm::ivec2{390, 844}}) {
         out.push_back({Moment::Start, window, "endless-start"});
         out.push_back({Moment::MergeAtStage5, window, "endless-merge-stage5"});
         out.push_back({Moment::Skull, window, "endless-skull"});

@@ -392,7 +392,7 @@ TEST(Store, TheBuyingAndTheChoiceAreThereAfterTheShopIsOpenedAgain) {
 }
 
 TEST(Store, FitsEveryWindowShapeWithThePreviewClearOfTheCard) {
-    for (const char* size : {"720x1280", "960x1280", "1280x720"}) {
+    for (const char* size : {"720x1280", "960x1280", "1280x720", "390x844"}) {
         SCOPED_TRACE(size);
         pwtest::TempFolder folder;
         std::unique_ptr<pw::App> app = pwtest::openApp("MainMenuScene", folder.file("data"), true, size);
