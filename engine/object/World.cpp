@@ -541,4 +541,11 @@ void World::runFrame(float realDelta) {
     g_current = outer;
 }
 
+void World::redraw() {
+    World* outer = g_current;
+    g_current = this;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+    g_current = outer;
+}
+
 }  // namespace pw

@@ -110,6 +110,9 @@ public:
     // ---- Frame loop ----------------------------------------------------
     /// Runs one frame of `realDelta` seconds.
     void runFrame(float realDelta);
+    /// Draws the frame as it stands, advancing nothing (a paused window that
+    /// lost its picture).
+    void redraw();
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Input& input() { return input_; }

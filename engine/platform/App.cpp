@@ -289,6 +289,8 @@ bool App::frame() {
             if (!settings_.screenshot.empty() && !screenshotTaken_ &&
                 (reachedEnd() || (script_ && !script_->framesRemain())))
                 writeScreenshot();
+        } else if (platform_->takeRedraw()) {
+            world_->redraw();
         }
     } catch (const ScriptError& e) {
         throw AppError(kExitFailure, e.what());

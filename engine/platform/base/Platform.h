@@ -29,6 +29,10 @@ public:
     /// True while the window is minimised or has lost focus: the app stops
     /// advancing the game until it is back.
     virtual bool paused() const { return false; }
+    /// While paused: true once when the window lost its picture (uncovered,
+    /// resized) and wants the frame drawn again, as it stands, before the
+    /// next present().
+    virtual bool takeRedraw() { return false; }
     virtual std::string name() const = 0;
     /// The size of the icon the window shows; (0, 0) for none (headless, or
     /// no icon could be read).

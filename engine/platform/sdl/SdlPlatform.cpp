@@ -2,7 +2,9 @@
 // window coordinates to drawable pixels counted from the bottom-left corner.
 // While the window is minimised or has lost focus the platform reports
 // paused(), and the first frame after it comes back advances by one nominal
-// frame instead of the whole time away.
+// frame instead of the whole time away. A window that opens without focus
+// still draws its first frame, and a paused window that is uncovered or
+// resized draws its frame again without the game moving on.
 
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -173,13 +175,21 @@ public:
 
     void present(int targetFrameRate) override {
         if (paused()) {
+            if (redrawn_) {
+                redrawn_ = false;
+                SDL_GL_SwapWindow(window_);
+            }
 #ifndef __EMSCRIPTEN__  // a hidden page gets no animation frames anyway
-            // Nothing to show; keep the loop from spinning until we are back.
+            // Nothing new to show; keep the loop from spinning until we are back.
             SDL_Delay(50);
 #endif
             return;
         }
         SDL_GL_SwapWindow(window_);
+        if (!presented_) {
+            presented_ = true;
+            if (paused()) log::info("paused: the window is {}", minimised_ ? "minimised" : "in the background");
+        }
         if (vsync_ || fixedStep_ || !options_.paceFrames || targetFrameRate <= 0) return;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
         const auto now = Clock::now();
@@ -195,7 +205,15 @@ public:
         return {std::max(w, 1), std::max(h, 1)};
     }
     bool hasGraphics() const override { return true; }
-    bool paused() const override { return minimised_ || !focused_; }
+    // Not before the first frame is shown: a window that opens without focus
+    // would otherwise stay empty until it gets it.
+    bool paused() const override { return presented_ && (minimised_ || !focused_); }
+    bool takeRedraw() override {
+        if (!paused() || !lostPicture_) return false;
+        lostPicture_ = false;
+        redrawn_ = true;
+        return true;
+    }
     std::string name() const override { return offscreen_ ? "offscreen" : "sdl"; }
     bool fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
     glm::ivec2 windowIconSize() const override { return iconSize_; }
@@ -254,6 +272,8 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: lostPicture_ = paused(); break;
             default: break;
         }
         if (wasPaused && !paused()) {
@@ -287,6 +307,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool videoInit_ = false, offscreen_ = false, vsync_ = false, fixedStep_ = false;
     bool focused_ = true, minimised_ = false;
+    bool presented_ = false, lostPicture_ = false, redrawn_ = false;
     glm::ivec2 iconSize_{0, 0};
     SDL_FingerID finger_ = 0;
     bool fingerHeld_ = false;

@@ -128,6 +128,7 @@ TEST(SdlPlatform, LosingFocusPausesAndTheTimeAwayIsNotOneFrame) {
     Input input;
     p->pollEvents(input);
     p->frameDelta();
+    p->present(60);  // the window has shown a frame
     struct Case {
         Uint8 away, back;
     };
@@ -142,6 +143,46 @@ TEST(SdlPlatform, LosingFocusPausesAndTheTimeAwayIsNotOneFrame) {
         EXPECT_FALSE(p->paused());
         EXPECT_NEAR(p->frameDelta(), 1.f / 60.f, 1e-6f) << "the first frame back is one nominal frame";
     }
+}
+
+// A window that opens behind another one still shows the game's first
+// frame; once paused, it draws again only when it is uncovered or resized,
+// once for each time, and not for other window events.
+TEST(SdlPlatform, APausedWindowDrawsItsFirstFrameAndAgainWhenUncovered) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlPlatformOptions o;
+    o.windowSize = {72, 128};
+    o.vsync = false;
+    o.paceFrames = false;
+    o.realTimeOffscreen = true;
+    auto p = makeSdlPlatform(o);
+    ASSERT_TRUE(p);
+    Input input;
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    p->pollEvents(input);
+    EXPECT_FALSE(p->paused()) << "the first frame is drawn without focus";
+    p->present(60);
+    EXPECT_TRUE(p->paused());
+    EXPECT_FALSE(p->takeRedraw());
+    struct Case {
+        Uint8 event;
+        bool redraw;
+    };
+    for (const Case& c : {Case{SDL_WINDOWEVENT_EXPOSED, true}, Case{SDL_WINDOWEVENT_SIZE_CHANGED, true},
+                          Case{SDL_WINDOWEVENT_MOVED, false}}) {
+        pushWindowEvent(c.event);
+        p->pollEvents(input);
+        EXPECT_EQ(p->takeRedraw(), c.redraw) << int(c.event);
+        EXPECT_FALSE(p->takeRedraw()) << "once per loss";
+        p->present(60);
+        EXPECT_TRUE(p->paused());
+    }
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    p->pollEvents(input);
+    EXPECT_FALSE(p->paused());
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    p->pollEvents(input);
+    EXPECT_FALSE(p->takeRedraw()) << "a running window draws every frame anyway";
 }
 
 TEST(SdlPlatform, MouseAndKeysReachTheInputFromTheBottomLeft) {
