@@ -54,10 +54,12 @@ struct SettingRow {
 void settingRow(World& world, GameObject& card, SettingsHandler& handler, const SettingRow& row, float y,
                 GameObject*& on, GameObject*& off) {
     picture(world, card, row.name + "Icon", row.icon, kTop, {-240, y}, {64, 64}).setColor(kInk);
-    label(world, card, row.name + "Label", row.label, kLabelSize, kInk, kTop, {-40, y}, {288, 64},
+    // The icon and the buttons stand 40 in from the card's sides; the name
+    // takes the room between them, enough for "COLOUR SHAPES".
+    label(world, card, row.name + "Label", row.label, kLabelSize, kInk, kTop, {-32, y}, {304, 64},
           ui::TextAnchor::MiddleLeft);
-    on = &button(world, card, row.name + "On", ButtonStyle::Secondary, "ON", "", kTop, {188, y}, {136, 96});
-    off = &button(world, card, row.name + "Off", ButtonStyle::Destructive, "OFF", "", kTop, {188, y}, {136, 96});
+    on = &button(world, card, row.name + "On", ButtonStyle::Secondary, "ON", "", kTop, {204, y}, {136, 96});
+    off = &button(world, card, row.name + "Off", ButtonStyle::Destructive, "OFF", "", kTop, {204, y}, {136, 96});
     for (GameObject* g : {on, off}) sendTo(*g, handler);
 }
 

@@ -126,7 +126,11 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, Bu
     float wordWidth = 0;
     if (!text.empty()) {
         ui::Text& word = label(world, g, "Label", text, kButtonSize, kWhite, kCentre, {0, 3}, {size.x - 48, size.y});
-        wordWidth = std::min(word.preferredSize().x, size.x - 48 - iconSize - gap);
+        // A word too long for the room beside its icon is set a little smaller
+        // rather than run over the button's edge.
+        const float room = size.x - 48 - iconSize - gap;
+        while (word.preferredSize().x > room && word.fontSize > kFineSize) word.fontSize -= 1;
+        wordWidth = std::min(word.preferredSize().x, room);
     }
     const float total = iconSize + gap + wordWidth;
     if (!icon.empty())
