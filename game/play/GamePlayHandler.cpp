@@ -311,13 +311,6 @@ void GamePlayHandler::OnEndAnimationLevelIndicators() {
 
 // ---- Back ----------------------------------------------------------------------
 
-void GamePlayHandler::update() {
-    // On the desktop, Escape (the phone's back key) does what "Back" does.
-    if (!World::current().input().keyPressed(pw::Key::Back)) return;
-    if (pw::Transform* back = transform().find("Back"); back && back->gameObject().activeInHierarchy())
-        OnSelectedEvent(back->gameObject());
-}
-
 void GamePlayHandler::OnSelectedEvent(GameObject& Item) {
     if (Item.name() != "Back") return;
     if (!World::current().hasScene(kMainMenuSceneName)) {

@@ -65,8 +65,6 @@ class GamePlayHandler : public pw::Behaviour<GamePlayHandler> {
 
     void awake() override;
     void onEnable() override;
-    /// Escape acts as the "Back" button.
-    void update() override;
 
     /// Level numbers, balances and hearts as they stand.
     void NormalMode();

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/meta/Collectionhandler.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/ScaleUpDownAnimation.h"
 #include "game/screens/ScreenKit.h"
 
@@ -65,6 +66,7 @@ void buildCollectionScene(World& world) {
     GameObject& back = iconButton(world, top, "Back", ButtonStyle::Secondary, "UI/Icons/Back", kTopLeft,
                                   {kMargin + 48, -kMargin - 36}, 96);
     back.getComponent<ui::Button>()->addTarget(handler);
+    pressOnBackKey(screen, back);
     handler.CoinsText = &balanceChip(world, top, "CoinsPanel", "UI/Coin", "CoinIcon", "CoinsText", kTopRight,
                                      {-kMargin - 116 - 248, -kMargin - 36}, kGold);
     handler.DiamondsText = &balanceChip(world, top, "DiamondsPanel", "UI/Diamond", "DiamondIcon", "DiamondsText",

@@ -15,6 +15,7 @@
 #include "game/play/ColourMarks.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/BackgroundTint.h"
 #include "game/screens/DestroyAfterDelay.h"
 #include "game/screens/HudLayout.h"
@@ -192,6 +193,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     GameObject& back = ui::createElement(world, "Back", root, kTopLeft, {66, -66}, {92, 92});
     image(back, "UI/Icons/Back");
     back.addComponent<ui::Button>().addTarget(hud, &GamePlayHandler::OnSelectedEvent);
+    pressOnBackKey(root, back);
     slideIn(back, {-90, -66}, 0);
 
     // Top centre: current level, stages, next level.

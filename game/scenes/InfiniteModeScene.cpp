@@ -27,6 +27,7 @@
 #include "game/scenes/LevelEndScreens.h"
 #include "game/scenes/PlayCamera.h"
 #include "game/scenes/PlayTemplates.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/BackgroundTint.h"
 #include "game/screens/HudLayout.h"
 #include "game/screens/MoveToPos.h"
@@ -155,6 +156,7 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
     GameObject& back =
         iconButton(world, root, "Back", ButtonStyle::Secondary, "UI/Icons/Back", kTopLeft, {kMargin + 48, -kMargin - 48}, 96);
     back.getComponent<ui::Button>()->addTarget(score, &InfiniteLevelScoreHandler::OnSelectedEvent);
+    pressOnBackKey(root, back);
 
     // The score and its best sit in a holder that a wide screen moves aside (HudLayout).
     GameObject& scoreBox = ui::createElement(world, "ScoreBox", root, kTop, {0, 0}, {0, 0});

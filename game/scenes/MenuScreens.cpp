@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Palette.h"
 #include "game/meta/GiftCollectionScreen.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/NoticeScreen.h"
 #include "game/screens/QuitPrompt.h"
 #include "game/screens/ScreenKit.h"
@@ -81,9 +82,10 @@ GameObject& buildSettingsScreen(World& world, GameObject& parent) {
     handler.VibrationOff = vibrationOff;
     handler.ColourShapesOn = shapesOn;
     handler.ColourShapesOff = shapesOff;
-    sendTo(button(world, *p.card, "Back", ButtonStyle::Primary, "DONE", "UI/Icons/Back", kBottom, {0, 88},
-                  {320, kButtonHeight}),
-           handler);
+    GameObject& done =
+        button(world, *p.card, "Back", ButtonStyle::Primary, "DONE", "UI/Icons/Back", kBottom, {0, 88}, {320, kButtonHeight});
+    sendTo(done, handler);
+    pressOnBackKey(*p.root, done);
     return *p.root;
 }
 
@@ -95,8 +97,9 @@ NoticeParts buildNoticeScreen(World& world, GameObject& parent, const std::strin
     NoticeParts parts{p.root, p.card};
     parts.title = &label(world, *p.card, "Title", title, kTitleSize, kInk, kTop, {0, -208}, {496, 80});
     parts.message = &label(world, *p.card, "Message", message, kLabelSize, kInkSoft, kTop, {0, -290}, {496, 80});
-    sendTo(button(world, *p.card, "Close", ButtonStyle::Primary, "OK", "", kBottom, {0, 88}, {320, kButtonHeight}),
-           handler);
+    GameObject& ok = button(world, *p.card, "Close", ButtonStyle::Primary, "OK", "", kBottom, {0, 88}, {320, kButtonHeight});
+    sendTo(ok, handler);
+    pressOnBackKey(*p.root, ok);
     return parts;
 }
 
@@ -111,8 +114,9 @@ void showQuitPrompt(World& world) {
     auto& handler = p.root->addComponent<QuitPrompt>();
     cardTitle(world, *p.card, "Quit?", -80);
     label(world, *p.card, "Message", "Your progress is saved.", kLabelSize, kInkSoft, kTop, {0, -176}, {496, 64});
-    sendTo(button(world, *p.card, "No", ButtonStyle::Secondary, "NO", "", kBottom, {-124, 88}, {224, kButtonHeight}),
-           handler);
+    GameObject& no = button(world, *p.card, "No", ButtonStyle::Secondary, "NO", "", kBottom, {-124, 88}, {224, kButtonHeight});
+    sendTo(no, handler);
+    pressOnBackKey(*p.root, no);
     sendTo(button(world, *p.card, "Yes", ButtonStyle::Destructive, "YES", "", kBottom, {124, 88},
                   {224, kButtonHeight}),
            handler);

@@ -11,6 +11,7 @@
 #include "game/meta/StorePageHandler.h"
 #include "game/meta/StorePageView.h"
 #include "game/scenes/LookPreviews.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/ButtonPress.h"
 #include "game/screens/PreviewSlot.h"
 #include "game/screens/ScreenKit.h"
@@ -161,6 +162,7 @@ GameObject& buildStoreScreen(World& world, GameObject& parent) {
                                          {kMargin + 48, -kMargin - 36}, 96),
                               shop);
     shop.BackButton = &back;
+    pressOnBackKey(root, back);
     shop.CoinsText = &balanceChip(world, top, "CoinsPanel", "UI/Coin", "CoinIcon", "CoinsText", kTopRight,
                                   {-kMargin - 116 - 248, -kMargin - 36}, kGold);
     shop.DiamondsText = &balanceChip(world, top, "DiamondsPanel", "UI/Diamond", "DiamondIcon", "DiamondsText",
