@@ -136,27 +136,20 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()), limits_(limits) {
-    previous_ = detail::currentHttpClient();
-    detail::currentHttpClient() = this;
+    becomeCurrent();
 }
 
 HttpClient::~HttpClient() {
-    for (auto& [easy, t] : impl_->transfers) {
-        detail::cancelHttpResult(*t->result);
+    detail::cancelTransfers(impl_->transfers, [this](CURL* easy, Transfer&) {
         impl_->curl->multi_remove_handle(impl_->multi.get(), easy);
-    }
-    impl_->transfers.clear();
-    if (registered_ && detail::currentHttpClient() == this) detail::currentHttpClient() = previous_;
+    });
+    stepDown();
 }
 
 HttpCall HttpClient::get(const std::string& url) {
-    auto result = detail::startHttpResult(url);
+    auto result = detail::beginGet(url, registered_);
     HttpCall call(result);
     if (result->state == HttpCall::State::Failed) return call;
-    if (!registered_) {
-        detail::failHttpResult(*result, fmt::format("cannot fetch {}: no HTTP client is running", url));
-        return call;
-    }
     if (!impl_->start()) {
         detail::failHttpResult(*result, fmt::format("cannot fetch {}: {}", url, impl_->unavailable));
         return call;

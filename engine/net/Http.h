@@ -88,6 +88,11 @@ class HttpClient : public System {
     struct Standin {};
     explicit HttpClient(Standin);  // unregistered, without libcurl: calls fail
 
+    // The registration behind current(), shared by both transports: a new
+    // client becomes current; one shutting down hands back to the previous.
+    void becomeCurrent();
+    void stepDown();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     HttpLimits limits_;

@@ -59,10 +59,13 @@ std::string httpRefusal(const std::string& url) {
     return {};
 }
 
-std::shared_ptr<HttpResult> startHttpResult(const std::string& url) {
+std::shared_ptr<HttpResult> beginGet(const std::string& url, bool registered) {
     auto result = std::make_shared<HttpResult>();
     result->url = url;
-    if (std::string why = httpRefusal(url); !why.empty()) failHttpResult(*result, std::move(why));
+    if (std::string why = httpRefusal(url); !why.empty())
+        failHttpResult(*result, std::move(why));
+    else if (!registered)
+        failHttpResult(*result, fmt::format("cannot fetch {}: no HTTP client is running", url));
     return result;
 }
 
@@ -84,6 +87,15 @@ HttpClient*& currentHttpClient() {
 
 HttpClient* HttpClient::current() {
     return detail::currentHttpClient();
+}
+
+void HttpClient::becomeCurrent() {
+    previous_ = detail::currentHttpClient();
+    detail::currentHttpClient() = this;
+}
+
+void HttpClient::stepDown() {
+    if (registered_ && detail::currentHttpClient() == this) detail::currentHttpClient() = previous_;
 }
 
 void HttpClient::setTimeout(float seconds) {

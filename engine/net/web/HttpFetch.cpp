@@ -72,27 +72,20 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()), limits_(limits) {
-    previous_ = detail::currentHttpClient();
-    detail::currentHttpClient() = this;
+    becomeCurrent();
 }
 
 HttpClient::~HttpClient() {
-    for (auto& [key, t] : impl_->transfers) {
-        detail::cancelHttpResult(*t->result);
-        if (t->fetch) emscripten_fetch_close(t->fetch);  // aborts a request still running
-    }
-    impl_->transfers.clear();
-    if (registered_ && detail::currentHttpClient() == this) detail::currentHttpClient() = previous_;
+    detail::cancelTransfers(impl_->transfers, [](Transfer*, Transfer& t) {
+        if (t.fetch) emscripten_fetch_close(t.fetch);  // aborts a request still running
+    });
+    stepDown();
 }
 
 HttpCall HttpClient::get(const std::string& url) {
-    auto result = detail::startHttpResult(url);
+    auto result = detail::beginGet(url, registered_);
     HttpCall call(result);
     if (result->state == HttpCall::State::Failed) return call;
-    if (!registered_) {
-        detail::failHttpResult(*result, fmt::format("cannot fetch {}: no HTTP client is running", url));
-        return call;
-    }
     auto t = std::make_unique<Transfer>();
     t->result = result;
     t->maxBody = limits_.maxBodyBytes;
