@@ -45,6 +45,20 @@ void PrintTo(const Wheel& wheel, std::ostream* out) {
     *out << wheel.name;
 }
 
+// One frame of a player who taps every `rhythm` seconds whatever the wheel
+// shows: the tap when its time has come, a plain frame otherwise. Returns the
+// clock as the frame began.
+double tapAtRhythm(PlayScene& play, double& nextTap, float rhythm) {
+    const double now = play.world.clock().time;
+    if (now >= nextTap) {
+        play.tap();
+        nextTap += rhythm;
+    } else {
+        play.frame();
+    }
+    return now;
+}
+
 class ThrowRhythm : public testing::TestWithParam<Wheel> {};
 
 }  // namespace
@@ -61,13 +75,7 @@ TEST_P(ThrowRhythm, EveryThrownPinLandsOrFailsWithinTwoSeconds) {
         long thrown = 0;
         double nextTap = 0.5;
         for (int frame = 0; frame < 9 * 60; ++frame) {
-            const double now = play.world.clock().time;
-            if (now >= nextTap) {
-                play.tap();
-                nextTap += rhythm;
-            } else {
-                play.frame();
-            }
+            const double now = tapAtRhythm(play, nextTap, rhythm);
             if (Levelhandler::_Instance) {
                 if (pw::GameObject* pin = play.flow().waitingPin())
                     if (auto* handler = pin->getComponent<PinHandler>(); handler && handler->enabled())
@@ -114,13 +122,7 @@ TEST_P(ThrowRhythm, OnUnevenFramesEachPinSticksWhereItIsDrawnOrCostsOneHeart) {
         int failed = 0, judged = 0, attempts = 1;
         double nextTap = 0.5;
         while (play.world.clock().time < 8) {
-            const double now = play.world.clock().time;
-            if (now >= nextTap) {
-                play.tap();
-                nextTap += rhythm;
-            } else {
-                play.frame();
-            }
+            const double now = tapAtRhythm(play, nextTap, rhythm);
             if (!Levelhandler::_Instance) continue;
             for (pw::GameObject* pin : play.world.findAllWithTag(kPinTag)) {
                 const auto* handler = pin->getComponent<PinHandler>();
