@@ -6,14 +6,12 @@
 // solids are closed shapes.
 
 #include "engine/render/Mesh.h"
-#include "game/meta/PinLooks.h"
 #include "game/meta/assetgen/AssetGenerator.h"
 #include "game/meta/assetgen/PinDesign.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
-#include <set>
 
 namespace art {
 namespace {
@@ -353,15 +351,6 @@ MeshData solidHead(HeadShape shape) {
     return m;
 }
 
-std::set<int> usedIds(int which) {
-    std::set<int> ids;
-    for (const std::string& combo : defaultPinHeadTailCombinations()) {
-        const size_t dash = combo.find('-');
-        ids.insert(std::stoi(which == 0 ? combo.substr(0, dash) : combo.substr(dash + 1)));
-    }
-    return ids;
-}
-
 }  // namespace
 
 pw::MeshData pinTailMesh(int tailId) {
@@ -372,8 +361,8 @@ pw::MeshData pinHeadMesh(int headId) {
 }
 
 void addPinMeshes(AssetSink& sink) {
-    for (int id : usedIds(0)) sink.mesh(fmt::format("Pins/Tails/Pin{}", id), pinTailMesh(id));
-    for (int id : usedIds(1)) sink.mesh(fmt::format("Pins/Heads/PinHead{}", id), pinHeadMesh(id));
+    for (int id : usedTailIds()) sink.mesh(fmt::format("Pins/Tails/Pin{}", id), pinTailMesh(id));
+    for (int id : usedHeadIds()) sink.mesh(fmt::format("Pins/Heads/PinHead{}", id), pinHeadMesh(id));
 }
 
 }  // namespace art

@@ -40,6 +40,27 @@ TailStyle tailStyle(int tailId) {
 
 namespace {
 
+// The ids on one side of the looks' "tail-head" entries: 0 the tails, 1 the heads.
+std::set<int> usedIds(int side) {
+    std::set<int> ids;
+    for (const std::string& combo : defaultPinHeadTailCombinations()) {
+        const size_t dash = combo.find('-');
+        ids.insert(std::stoi(side == 0 ? combo.substr(0, dash) : combo.substr(dash + 1)));
+    }
+    return ids;
+}
+
+}  // namespace
+
+std::set<int> usedTailIds() {
+    return usedIds(0);
+}
+std::set<int> usedHeadIds() {
+    return usedIds(1);
+}
+
+namespace {
+
 constexpr int kHead = 128;
 constexpr int kTailW = 64, kTailH = 256;
 
@@ -274,15 +295,6 @@ void drawTail(Pixmap& p, int id, Col shaft, Col accent) {
     }
 }
 
-std::set<int> usedIds(int which) {
-    std::set<int> ids;
-    for (const std::string& combo : defaultPinHeadTailCombinations()) {
-        const size_t dash = combo.find('-');
-        ids.insert(std::stoi(which == 0 ? combo.substr(0, dash) : combo.substr(dash + 1)));
-    }
-    return ids;
-}
-
 Pixmap greyHead(int id) {
     Pixmap p(kHead, kHead);
     drawHead(p, id, hex(0x9e9e9e));
@@ -313,11 +325,11 @@ Pixmap renderPinPreview(const Pixmap& head, const Pixmap& tail, int width, int h
 }
 
 void addPinArt(AssetSink& sink) {
-    for (int id : usedIds(1)) {
+    for (int id : usedHeadIds()) {
         sink.png(fmt::format("Pins/Heads2D/{}", id), pinHeadImage(id));
         sink.png(fmt::format("Pins/Heads2D_Grey/{}", id), greyHead(id));
     }
-    for (int id : usedIds(0)) {
+    for (int id : usedTailIds()) {
         sink.png(fmt::format("Pins/Tails2d/Blue{}", id), pinTailImage(id));
         Pixmap white(kTailW, kTailH);
         drawTail(white, id, hex(0xeeeeee), hex(0xb0b0b0));

@@ -4,6 +4,8 @@
 
 #include "game/meta/assetgen/Pixmap.h"
 
+#include <set>
+
 namespace art {
 
 enum class HeadShape {
@@ -38,5 +40,9 @@ bool headBanded(int headId);
 
 enum class TailStyle { Plain, Thick, Banded, Tapered, Finned, Spiral, Beaded, Double, Fletched };
 TailStyle tailStyle(int tailId);
+
+/// The tails, and the heads, that the pin looks are made of: the ones drawn.
+std::set<int> usedTailIds();
+std::set<int> usedHeadIds();
 
 }  // namespace art
