@@ -1,7 +1,6 @@
 #include "game/play/InfiniteWheelHandler.h"
 
 #include "engine/time/Random.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -14,6 +13,7 @@
 #include "game/play/InfiniteModePinAnimation.h"
 #include "game/play/PartLooks.h"
 #include "game/play/PinHandler.h"
+#include "game/play/WheelBounce.h"
 #include "game/screens/MoveToPos.h"
 
 #include <nlohmann/json.hpp>
@@ -184,18 +184,12 @@ void InfiniteWheelHandler::Compareangles(int lastObjectindex) {
 }
 
 void InfiniteWheelHandler::HitAnimation() {
-    if (transform().childCount() == 0) return;
-    ObjectRef body(&transform().child(0)->gameObject());
-    pw::tweens()
-        .moveTo(body, pw::TweenAxis::Y, 0.2f, 0.1f)
-        .ease(pw::Ease::spring)
+    WheelBounce::springBody(*this, WheelBounce::kHeight)
         .onComplete(&InfiniteWheelHandler::OnEndAnimation, *this);
 }
 
 void InfiniteWheelHandler::OnEndAnimation() {
-    if (transform().childCount() == 0) return;
-    ObjectRef body(&transform().child(0)->gameObject());
-    pw::tweens().moveTo(body, pw::TweenAxis::Y, 0.f, 0.1f).ease(pw::Ease::spring);
+    WheelBounce::springBody(*this, 0.f);
 }
 
 pw::Sequence InfiniteWheelHandler::WheelHitEffect() {

@@ -4,7 +4,6 @@
 #include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/time/Random.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameLevelState.h"
@@ -17,6 +16,7 @@
 #include "game/play/PartLooks.h"
 #include "game/play/PinHandler.h"
 #include "game/play/RingPart.h"
+#include "game/play/WheelBounce.h"
 
 #include <nlohmann/json.hpp>
 
@@ -210,18 +210,11 @@ pw::Sequence WheelController::WheelCentreHitEffect() {
 }
 
 void WheelController::HitAnimation() {
-    if (transform().childCount() == 0) return;
-    pw::Handle<GameObject> body(&transform().child(0)->gameObject());
-    pw::tweens()
-        .moveTo(body, pw::TweenAxis::Y, 0.2f, 0.1f)
-        .ease(pw::Ease::spring)
-        .onComplete(&WheelController::OnEndAnimation, *this);
+    WheelBounce::springBody(*this, WheelBounce::kHeight).onComplete(&WheelController::OnEndAnimation, *this);
 }
 
 void WheelController::OnEndAnimation() {
-    if (transform().childCount() == 0) return;
-    pw::Handle<GameObject> body(&transform().child(0)->gameObject());
-    pw::tweens().moveTo(body, pw::TweenAxis::Y, 0.f, 0.1f).ease(pw::Ease::spring);
+    WheelBounce::springBody(*this, 0.f);
 }
 
 void WheelController::describe(nlohmann::json& out) const {
