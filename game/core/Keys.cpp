@@ -4,26 +4,38 @@
 
 namespace Keys {
 
+namespace {
+
+// Every numbered key is a 0/1 flag, absent as 0.
+IntKey numberedFlag(std::string name) {
+    return {std::move(name), 0, 0, 1};
+}
+IntKey numbered(const IntKey& prefix, int n) {
+    return numberedFlag(fmt::format("{}{}", prefix.name, n));
+}
+
+}  // namespace
+
 IntKey UnlockedPin(int n) {
-    return {fmt::format("{}{}", UnlockedPinPrefix.name, n), 0, 0, 1};
+    return numbered(UnlockedPinPrefix, n);
 }
 IntKey UnlockedWheel(int n) {
-    return {fmt::format("{}{}", UnlockedWheelPrefix.name, n), 0, 0, 1};
+    return numbered(UnlockedWheelPrefix, n);
 }
 IntKey Frame(int n) {
-    return {fmt::format("{}{}", FramePrefix.name, n), 0, 0, 1};
+    return numbered(FramePrefix, n);
 }
 IntKey FrameCollected(int n) {
-    return {fmt::format("{}{}", FrameCollectedPrefix.name, n), 0, 0, 1};
+    return numbered(FrameCollectedPrefix, n);
 }
 IntKey UnLockLevel(int n) {
-    return {fmt::format("{}{}", UnLockLevelPrefix.name, n), 0, 0, 1};
+    return numbered(UnLockLevelPrefix, n);
 }
 IntKey SkipLevel(int n) {
-    return {fmt::format("{}{}", SkipLevelPrefix.name, n), 0, 0, 1};
+    return numbered(SkipLevelPrefix, n);
 }
 IntKey PaintingPart(int frame, int part) {
-    return {fmt::format("{}{}Part{}", PaintingPartPrefix, frame, part), 0, 0, 1};
+    return numberedFlag(fmt::format("{}{}Part{}", PaintingPartPrefix, frame, part));
 }
 
 }  // namespace Keys
