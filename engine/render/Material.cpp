@@ -25,7 +25,7 @@ void Material::setShader(const std::string& shaderName) {
     }
 }
 
-float Material::getFloat(const std::string& name, float fallback) const {
+float Material::getFloat(std::string_view name, float fallback) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? fallback : it->second;
 }

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pw {
 
@@ -55,8 +56,8 @@ public:
 
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     /// The float, or `fallback` when never set.
-    float getFloat(const std::string& name, float fallback = 0) const;
-    bool hasFloat(const std::string& name) const { return floats_.count(name) != 0; }
+    float getFloat(std::string_view name, float fallback = 0) const;
+    bool hasFloat(std::string_view name) const { return floats_.count(name) != 0; }
 
     /// What the "Standard" shader reads (defaults 0 and 0.5).
     float metallic() const { return getFloat("_Metallic", 0.f); }
@@ -68,7 +69,7 @@ private:
     bool backdrop_ = false;
     glm::vec4 color_{1};
     std::shared_ptr<Texture> texture_;
-    std::map<std::string, float> floats_;
+    std::map<std::string, float, std::less<>> floats_;  // found by string_view: no copy of the name
 };
 
 }  // namespace pw

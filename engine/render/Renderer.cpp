@@ -152,6 +152,7 @@ struct TransparentItem {
     ItemKind kind;
     const void* source;
     Instance instance;
+    size_t sequence = 0;  // place in the gathered list: equal depths keep it
 };
 
 // One draw call of the frame's plan: an instanced mesh or a run of CPU-built
@@ -310,8 +311,12 @@ struct Renderer::Gpu {
     void planParticles(const ParticleEmitter& e) {
         order.clear();
         for (const Particle& p : e.particles()) order.push_back(&p);
-        std::stable_sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
-            return glm::dot(a->position - eye, forward) > glm::dot(b->position - eye, forward);
+        // Far to near; equal depths in the emitter's order (the particles sit
+        // in one array, so their addresses are that order).
+        std::sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
+            const float da = glm::dot(a->position - eye, forward), db = glm::dot(b->position - eye, forward);
+            if (da != db) return da > db;
+            return std::less<const Particle*>()(a, b);
         });
         const size_t first = vertices.size();
         for (const Particle* p : order) {
@@ -563,8 +568,13 @@ void Renderer::render() {
     for (const OpaqueGroup& group : g.groups) g.planGroup(g.opaque.data() + group.first, group.count, false);
 
     // Transparent: back to front; neighbours with the same mesh and material share a call.
-    std::stable_sort(g.transparent.begin(), g.transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    // (Sorted by depth, then gathering order: a stable sort without
+    // std::stable_sort's buffer, made anew each frame.)
+    for (size_t i = 0; i < g.transparent.size(); ++i) g.transparent[i].sequence = i;
+    std::sort(g.transparent.begin(), g.transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
     for (size_t i = 0; i < g.transparent.size();) {
         const TransparentItem& item = g.transparent[i];
         switch (item.kind) {

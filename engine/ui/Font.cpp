@@ -155,6 +155,8 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
 }
 
 Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
+    static uint64_t made = 0;
+    serial_ = ++made;
     TTF_SetFontKerning(face_, 1);
     ascent_ = TTF_FontAscent(face_);
     descent_ = TTF_FontDescent(face_);
@@ -284,7 +286,14 @@ glm::vec2 Font::measure(std::string_view utf8, float lineSpacing, float wrapWidt
 std::vector<GlyphQuad> Font::layout(std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
                                     TextAnchor anchor, float lineSpacing, bool wrap) {
     std::vector<GlyphQuad> out;
-    if (utf8.empty()) return out;
+    layout(out, utf8, boxMin, boxMax, anchor, lineSpacing, wrap);
+    return out;
+}
+
+void Font::layout(std::vector<GlyphQuad>& out, std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
+                  TextAnchor anchor, float lineSpacing, bool wrap) {
+    out.clear();
+    if (utf8.empty()) return;
     const auto lines = this->lines(utf8, wrap ? std::max(boxMax.x - boxMin.x, 1.f) : 0.f);
     const float height = float(ascent_ - descent_) + float(lines.size() - 1) * float(lineSkip_) * lineSpacing;
     const int a = int(anchor);
@@ -324,7 +333,6 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, glm::vec2 boxMin, glm
         q.uvMin = {q.uvMin.x / size.x, 1.f - q.uvMin.y / size.y};
         q.uvMax = {q.uvMax.x / size.x, 1.f - q.uvMax.y / size.y};
     }
-    return out;
 }
 
 const std::shared_ptr<Texture>& Font::texture() {

@@ -70,6 +70,12 @@ class Font {
     /// single word wider than the box keeps a line of its own).
     std::vector<GlyphQuad> layout(std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
                                   TextAnchor anchor, float lineSpacing = 1, bool wrap = false);
+    /// The same into `out` (cleared first), reusing its storage.
+    void layout(std::vector<GlyphQuad>& out, std::string_view utf8, glm::vec2 boxMin, glm::vec2 boxMax,
+                TextAnchor anchor, float lineSpacing = 1, bool wrap = false);
+    /// Tells this font from any other made before or after it, also one made
+    /// later at the same address (a cached layout names its font by this).
+    uint64_t serial() const { return serial_; }
 
     /// The atlas as a texture, remade after glyphs were added (or when the
     /// GL context changed).
@@ -95,6 +101,7 @@ class Font {
     std::vector<std::u32string> lines(std::string_view utf8, float wrapWidth);
 
     _TTF_Font* face_;
+    uint64_t serial_ = 0;
     int pixelSize_, ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::map<char32_t, Glyph> glyphs_;
     std::vector<uint8_t> atlas_;

@@ -32,6 +32,26 @@ glm::vec2 Text::preferredSize() const {
     return f->measure(text, lineSpacing, wrapWidth) / scale;
 }
 
+const std::vector<GlyphQuad>& Text::glyphs(Font& font, glm::vec2 boxMin, glm::vec2 boxMax) const {
+    LaidOut& l = laidOut_;
+    // The glyphs' texture coordinates are fractions of the atlas, which
+    // grows as new glyphs are added: a grown atlas lays out again.
+    if (l.font != font.serial() || l.atlasSize != font.atlasSize() || l.boxMin != boxMin ||
+        l.boxMax != boxMax || l.alignment != alignment || l.lineSpacing != lineSpacing || l.wrap != wrap ||
+        l.text != text) {
+        font.layout(l.glyphs, text, boxMin, boxMax, alignment, lineSpacing, wrap);
+        l.text = text;
+        l.font = font.serial();
+        l.atlasSize = font.atlasSize();
+        l.boxMin = boxMin;
+        l.boxMax = boxMax;
+        l.alignment = alignment;
+        l.lineSpacing = lineSpacing;
+        l.wrap = wrap;
+    }
+    return l.glyphs;
+}
+
 void Text::describe(nlohmann::json& out) const {
     Graphic::describe(out);
     out["text"] = text;

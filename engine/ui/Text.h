@@ -40,9 +40,29 @@ class Text : public Behaviour<Text, Graphic> {
     glm::vec2 preferredSize() const;
     /// The font at the pixel size this text is drawn with.
     std::shared_ptr<Font> font() const;
+    /// This text's glyphs laid out by `font` in [boxMin, boxMax] (pixels),
+    /// as Font::layout places them. The last layout is kept and given again
+    /// while the text, its font, box and settings stay the same, so a text
+    /// that does not change is not laid out each frame.
+    const std::vector<GlyphQuad>& glyphs(Font& font, glm::vec2 boxMin, glm::vec2 boxMax) const;
 
     /// Adds "color" and "text".
     void describe(nlohmann::json& out) const override;
+
+  private:
+    // What the kept layout was made from (a copy of the text keeps it: the
+    // same inputs give the same glyphs).
+    struct LaidOut {
+        std::string text;
+        uint64_t font = 0;  // Font::serial(); 0 before the first layout
+        glm::ivec2 atlasSize{0};
+        glm::vec2 boxMin{0}, boxMax{0};
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        float lineSpacing = 1;
+        bool wrap = false;
+        std::vector<GlyphQuad> glyphs;
+    };
+    mutable LaidOut laidOut_;
 };
 
 }  // namespace pw::ui

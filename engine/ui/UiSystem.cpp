@@ -366,6 +366,12 @@ void UiSystem::layOut(LayoutPlan& plan) {
 
 std::vector<UiDraw> UiSystem::drawList() const {
     std::vector<UiDraw> out;
+    drawList(out);
+    return out;
+}
+
+void UiSystem::drawList(std::vector<UiDraw>& out) const {
+    out.clear();
     for (Canvas* canvas : canvasesInOrder()) {
         const float scale = canvas->scaleFactor();
         auto emit = [&](UiDraw d, const Clip& clip) {
@@ -414,8 +420,7 @@ std::vector<UiDraw> UiSystem::drawList() const {
                 auto font = text->font();
                 if (!font) return;
                 // Laid out in the element's own space measured in pixels.
-                const auto glyphs = font->layout(text->text, p.local.min * scale, p.local.max * scale,
-                                                 text->alignment, text->lineSpacing, text->wrap);
+                const auto& glyphs = text->glyphs(*font, p.local.min * scale, p.local.max * scale);
                 const auto& texture = font->texture();
                 auto glyphPass = [&](glm::vec2 offset, glm::vec4 passColor) {
                     for (const GlyphQuad& g : glyphs) {
@@ -436,7 +441,6 @@ std::vector<UiDraw> UiSystem::drawList() const {
         };
         walkCanvas(*canvas, visit);
     }
-    return out;
 }
 
 void UiSystem::cancelPress() {
@@ -557,10 +561,12 @@ void UiSystem::render() {
     drawCalls_ = 0;
     if (!graphics_ || !batch_) return;
     const glm::vec2 screen = Canvas::screenSize();
-    const auto draws = drawList();
+    drawList(draws_);
     batch_->begin(glm::ivec2(glm::round(screen)));
-    for (const UiDraw& d : draws) batch_->draw(d.texture, d.quad);
+    for (const UiDraw& d : draws_) batch_->draw(d.texture, d.quad);
     drawCalls_ = batch_->end();
+    // The storage stays for the next frame; the textures are not held.
+    draws_.clear();
 }
 
 void UiSystem::sceneUnloaded() {

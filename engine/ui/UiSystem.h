@@ -74,6 +74,8 @@ class UiSystem : public System {
     long layoutPassesSkipped() const { return passesSkipped_; }
     /// Everything the canvases would draw now, in order (works headless).
     std::vector<UiDraw> drawList() const;
+    /// The same into `out` (cleared first), reusing its storage.
+    void drawList(std::vector<UiDraw>& out) const;
     /// Draw calls of the last render().
     int lastDrawCalls() const { return drawCalls_; }
 
@@ -115,6 +117,7 @@ class UiSystem : public System {
     mutable std::vector<Canvas*> ordered_;
     std::vector<Handle<Button>> buttonsNow_;
     std::vector<Handle<ScrollViewPaged>> viewsNow_;
+    std::vector<UiDraw> draws_;
 
     // The press in progress.
     bool pressing_ = false;

@@ -223,5 +223,81 @@ TEST_F(TextElement, ADropShadowIsDrawnFirstOffsetAndTheBoldFaceIsItsOwn) {
     EXPECT_GT(text.font()->measure("Hi").x, Font::get(40)->measure("Hi").x);
 }
 
+bool sameGlyphs(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].min != b[i].min || a[i].max != b[i].max || a[i].uvMin != b[i].uvMin || a[i].uvMax != b[i].uvMax)
+            return false;
+    return true;
+}
+
+TEST(TextLayout, AKeptLayoutIsMadeAgainWhenAnythingItIsMadeFromChanges) {
+    Text text;
+    text.text = "Level 12";
+    text.alignment = TextAnchor::MiddleCenter;
+    std::shared_ptr<Font> font = Font::get(150);
+    ASSERT_TRUE(font);
+    glm::vec2 lo{0, 0}, hi{400, 300};
+    struct Case {
+        const char* what;
+        void (*change)(Text&, std::shared_ptr<Font>&, glm::vec2& lo, glm::vec2& hi);
+    };
+    const Case cases[] = {
+        {"nothing", [](Text&, std::shared_ptr<Font>&, glm::vec2&, glm::vec2&) {}},
+        {"a digit", [](Text& t, std::shared_ptr<Font>&, glm::vec2&, glm::vec2&) { t.text = "Level 13"; }},
+        {"a second line", [](Text& t, std::shared_ptr<Font>&, glm::vec2&, glm::vec2&) { t.text = "Level 13\nBest 4"; }},
+        {"line spacing", [](Text& t, std::shared_ptr<Font>&, glm::vec2&, glm::vec2&) { t.lineSpacing = 1.5f; }},
+        {"alignment", [](Text& t, std::shared_ptr<Font>&, glm::vec2&, glm::vec2&) { t.alignment = TextAnchor::LowerRight; }},
+        {"the box moved", [](Text&, std::shared_ptr<Font>&, glm::vec2& l, glm::vec2& h) { l += 7.f, h += 7.f; }},
+        {"the box narrower", [](Text&, std::shared_ptr<Font>&, glm::vec2&, glm::vec2& h) { h.x -= 150; }},
+        {"wrapped", [](Text& t, std::shared_ptr<Font>&, glm::vec2&, glm::vec2&) { t.wrap = true; }},
+        {"another font", [](Text&, std::shared_ptr<Font>& f, glm::vec2&, glm::vec2&) { f = Font::get(150, true); }},
+        // Many new glyphs in another text fill the atlas, which grows: the
+        // kept glyphs' texture coordinates are fractions of its old size.
+        {"the atlas grew",
+         [](Text&, std::shared_ptr<Font>& f, glm::vec2&, glm::vec2&) {
+             const glm::ivec2 before = f->atlasSize();
+             std::string letters;  // U+00C0 … U+024F, two bytes each
+             for (unsigned c = 0xC0; c < 0x250; ++c) letters += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+             f->layout(letters, {0, 0}, {9000, 300}, TextAnchor::UpperLeft);
+             EXPECT_NE(f->atlasSize(), before) << "the atlas should have grown";
+         }},
+        {"back as it was", [](Text& t, std::shared_ptr<Font>& f, glm::vec2& l, glm::vec2& h) {
+             t.text = "Level 12";
+             t.lineSpacing = 1;
+             t.alignment = TextAnchor::MiddleCenter;
+             t.wrap = false;
+             f = Font::get(150);
+             l = {0, 0}, h = {400, 300};
+         }},
+    };
+    for (const Case& c : cases) {
+        (void)text.glyphs(*font, lo, hi);  // a layout kept from before the change
+        c.change(text, font, lo, hi);
+        const auto& kept = text.glyphs(*font, lo, hi);
+        EXPECT_TRUE(sameGlyphs(kept, font->layout(text.text, lo, hi, text.alignment, text.lineSpacing, text.wrap)))
+            << c.what;
+        EXPECT_FALSE(kept.empty()) << c.what;
+    }
+}
+
+TEST_F(TextElement, ALabelWhoseTextChangesIsDrawnAnew) {
+    GameObject& g = element("Score", {0, 0}, {300, 100}, nullptr, false);
+    auto& text = g.addComponent<Text>();
+    text.text = "1";
+    frame();
+    EXPECT_EQ(ui->drawList().size(), 1u);
+    EXPECT_EQ(ui->drawList().size(), 1u);
+    text.text = "12";
+    EXPECT_EQ(ui->drawList().size(), 2u);
+    // A copy of the element draws the same, and changes on its own.
+    GameObject& copy = world.instantiate(g, &canvasObject->transform());
+    copy.getComponent<Text>()->text = "123";
+    const auto draws = ui->drawList();
+    ASSERT_EQ(draws.size(), 5u);
+    EXPECT_EQ(draws[0].object, &g);
+    EXPECT_EQ(draws[2].object, &copy);
+}
+
 }  // namespace
 }  // namespace pw::ui::test
