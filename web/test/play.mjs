@@ -5,6 +5,8 @@
 //   - the video reward pays +50 coins, and "Playevent" starts level 1;
 //   - taps on the touch screen at a steady human rhythm throw pins that land;
 //   - a reload keeps the coins (the saved game lives in IndexedDB);
+//   - a second tab waits behind a notice while the first plays, and starts
+//     by itself once the first has closed;
 //   - level play at 720x1280 has the desktop's layout: every HUD text in the
 //     desktop's rect, the wheel at the centre, the picture close to the
 //     desktop's screenshot.
@@ -124,6 +126,7 @@ try {
   // ---- A phone, portrait, touch: the whole way through ----------------------------
   const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
   let page = await openPage(phone, '?seed=1');
+  let second = null;
   let snap = await waitFor(page, 'the game starts in its Loading scene', (s) => s.scene === 'Loading', 60);
   const loading = await page.evaluate(() => ({ seen: window.loadingSeen, hidden: document.getElementById('loading').hidden }));
   check(loading.hidden && loading.seen.includes('100%'), 'the loading bar filled, then gave way to the game',
@@ -138,6 +141,15 @@ try {
   if (snap) {
     await sleep(1500);  // the menu's buttons come in
     await page.screenshot({ path: join(out, 'main-menu-390x844.png') });
+    // A second tab on the same saved game waits while this one plays.
+    second = await openPage(phone);
+    await second.waitForSelector('#ended:not([hidden])', { timeout: 30000 }).catch(() => null);
+    const waiting = await second.evaluate(() => ({
+      shown: !document.getElementById('ended').hidden, text: document.getElementById('ended-text').textContent,
+      started: Boolean(window.Module && Module.calledRun) }));
+    check(waiting.shown && !waiting.started && /another tab/.test(waiting.text),
+          'a second tab says the game is open elsewhere and does not start', waiting.text);
+    await second.screenshot({ path: join(out, 'second-tab-390x844.png') });
     snap = await snapshot(page);
     const before = coins(snap);
     await tapObject(page, snap, 'VideoButton');
@@ -170,6 +182,11 @@ try {
     if (snap) check(coins(snap) === kept, 'a reload keeps the coins', `${kept} before, ${coins(snap)} after`);
   }
   await page.close();
+  if (second) {
+    snap = await waitFor(second, 'the waiting tab starts once the first has closed', (s) => s.scene === 'MainMenuScene', 60);
+    if (snap) check(!(await second.evaluate(() => !document.getElementById('ended').hidden)), 'its notice gives way to the game');
+    await second.close();
+  }
 
   // ---- 720x1280: the desktop's picture ----------------------------------------------
   const tall = { width: 720, height: 1280, deviceScaleFactor: 1 };
