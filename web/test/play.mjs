@@ -141,15 +141,6 @@ try {
   if (snap) {
     await sleep(1500);  // the menu's buttons come in
     await page.screenshot({ path: join(out, 'main-menu-390x844.png') });
-    // A second tab on the same saved game waits while this one plays.
-    second = await openPage(phone);
-    await second.waitForSelector('#ended:not([hidden])', { timeout: 30000 }).catch(() => null);
-    const waiting = await second.evaluate(() => ({
-      shown: !document.getElementById('ended').hidden, text: document.getElementById('ended-text').textContent,
-      started: Boolean(window.Module && Module.calledRun) }));
-    check(waiting.shown && !waiting.started && /another tab/.test(waiting.text),
-          'a second tab says the game is open elsewhere and does not start', waiting.text);
-    await second.screenshot({ path: join(out, 'second-tab-390x844.png') });
     snap = await snapshot(page);
     const before = coins(snap);
     await tapObject(page, snap, 'VideoButton');
@@ -180,9 +171,20 @@ try {
     await page.reload({ waitUntil: 'domcontentloaded' });
     snap = await waitFor(page, 'the game starts again after a reload', (s) => s.scene === 'MainMenuScene', 60);
     if (snap) check(coins(snap) === kept, 'a reload keeps the coins', `${kept} before, ${coins(snap)} after`);
+    // A second tab on the same saved game waits while this one plays, and
+    // starts when it closes.
+    second = await openPage(phone);
+    await second.waitForSelector('#ended:not([hidden])', { timeout: 30000 }).catch(() => null);
+    const waiting = await second.evaluate(() => ({
+      shown: !document.getElementById('ended').hidden, text: document.getElementById('ended-text').textContent,
+      started: Boolean(window.Module && Module.calledRun) }));
+    check(waiting.shown && !waiting.started && /another tab/.test(waiting.text),
+          'a second tab says the game is open elsewhere and does not start', waiting.text);
+    await second.screenshot({ path: join(out, 'second-tab-390x844.png') });
   }
   await page.close();
   if (second) {
+    await second.bringToFront();
     snap = await waitFor(second, 'the waiting tab starts once the first has closed', (s) => s.scene === 'MainMenuScene', 60);
     if (snap) check(!(await second.evaluate(() => !document.getElementById('ended').hidden)), 'its notice gives way to the game');
     await second.close();
