@@ -70,6 +70,10 @@ void Levelhandler::LevelFailedPopUp() {
     if (gm->_GameScreens.Levelfailed) gm->_GameScreens.Levelfailed->setActive(true);
     if (gm->_GameScreens.Revive && gm->_GameScreens.Revive->activeSelf())
         gm->_GameScreens.Revive->setActive(false);
+    // The attempt is over, as after the last wheel: the column of pins left
+    // goes, rather than stand beside the failed card's buttons. Under the
+    // revive offer it stays; the attempt may go on.
+    ClosePinColumn();
 }
 
 void Levelhandler::LevelSuccess() {

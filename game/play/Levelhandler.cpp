@@ -111,11 +111,14 @@ pw::Sequence Levelhandler::GenerateWheelsWithDelay(float Delay) {
         // both counters) are saved together or not at all.
         SavedState::Together together;
         SavedState::set(Keys::UnLockLevel(GameLevelState::currentLevel + 1), 1);
-        if (GameObject* holder = World::current().find("PinsHolder"))
-            if (auto* closing = holder->getComponent<ItweenTransistion>())
-                closing->_CanTransistionsHappen = true;
+        ClosePinColumn();
         LevelSuccess();
     }
+}
+
+void Levelhandler::ClosePinColumn() {
+    if (GameObject* holder = World::current().find("PinsHolder"))
+        if (auto* closing = holder->getComponent<ItweenTransistion>()) closing->_CanTransistionsHappen = true;
 }
 
 pw::Sequence Levelhandler::wheelAnimator(int id, float time) {

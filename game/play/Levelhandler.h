@@ -76,6 +76,8 @@ class Levelhandler : public pw::Behaviour<Levelhandler>, public pw::RunState<Lev
     void MoveWheels();
     pw::Sequence wheelAnimator(int id, float time);
     void LevelFailedPopUp();
+    /// Slides the pin column off the screen: the level is over, won or lost.
+    static void ClosePinColumn();
     pw::Sequence CameraZoom();
     void releasePin(pw::GameObject& pin);
 };

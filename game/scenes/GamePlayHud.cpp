@@ -231,7 +231,7 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     hud.CoinsText = &counter(world, root, "CoinsPanel", "UI/Coin", kCoinIconName, -60, 0);
     hud.DiamondsText = &counter(world, root, "DiamondsPanel", "UI/Diamond", kDiamondIconName, -134, 0.05f);
 
-    // Bottom left: the pins still to throw or the hits made; slides away when the level is won.
+    // Bottom left: the pins still to throw or the hits made; slides away when the level is won or lost.
     GameObject& pins = ui::createElement(world, "PinsHolder", root, kBottomLeft, {48, 430}, {60, 700});
     GameObject& totalPins = stretched(world, "TotalPinsHolder", pins);
     GameObject& mask = stretched(world, "PinsMask", totalPins);

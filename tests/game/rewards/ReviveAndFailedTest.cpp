@@ -6,6 +6,7 @@
 #include "engine/store/Sqlite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/Keys.h"
@@ -136,6 +137,26 @@ TEST(AfterFailure, AWatchedVideoRevivesWithANewPinAndTheNextFailureEndsTheAttemp
     f.play.frame();
     EXPECT_FALSE(f.screens().Revive->activeSelf()) << "one revive an attempt";
     EXPECT_TRUE(f.screens().Levelfailed->activeSelf());
+}
+
+TEST(AfterFailure, ThePinColumnStaysUnderTheReviveOfferAndLeavesWithTheFailedScreen) {
+    for (const int prePins : {1, 3}) {
+        SCOPED_TRACE(prePins == 1 ? "straight to the failed screen" : "the offer closed");
+        Failing f;
+        f.start(prePins);
+        const auto* column = f.play.world.find("PinsHolder")->getComponent<pw::ui::RectTransform>();
+        f.failThreeTimes();
+        if (prePins == 3) {
+            ASSERT_TRUE(f.screens().Revive->activeSelf());
+            f.play.seconds(1);
+            EXPECT_GT(column->screenRect().min.x, 0.f) << "on the screen: the attempt may go on";
+            ASSERT_TRUE(press(f.play.world, "Close"));
+            ASSERT_TRUE(f.play.runUntil([&] { return f.screens().Levelfailed->activeSelf(); }, 0.5f));
+        }
+        ASSERT_TRUE(f.screens().Levelfailed->activeSelf());
+        f.play.seconds(1);
+        EXPECT_LE(column->screenRect().max.x, 0.f) << "gone past the left edge, as after the last wheel";
+    }
 }
 
 TEST(AfterFailure, EveryThirdRetryAsksForAnInterstitialAndTheCountIsSaved) {
