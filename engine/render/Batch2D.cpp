@@ -1,6 +1,7 @@
 // The 2D batch: quads are collected into one vertex array and sent with one
 // draw call per run of quads sharing a texture (the atlas page counts as one
-// texture). An image enters the page by a framebuffer blit, GPU to GPU, with
+// texture). An image enters the page by one upload from its pixels in
+// memory (an image drawn small by the mipmap level made from them), with
 // its edge texels repeated into a margin around it, so bilinear sampling at
 // its border reads what clamping to its edge would have read. GL state it changes (blend,
 // depth, culling, the bound program and buffers) is the renderer's to set
@@ -14,6 +15,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -72,8 +74,7 @@ public:
         if (!ensure()) return std::nullopt;
         if (!texture) return white_;
         const glm::ivec2 size = glm::max(glm::ivec2(texture->width(), texture->height()) >> level, 1);
-        if (size.x > kLargestAtlased || size.y > kLargestAtlased || !texture->glName() || !texture->matchesContext())
-            return std::nullopt;
+        if (size.x > kLargestAtlased || size.y > kLargestAtlased || !texture->canGivePixels()) return std::nullopt;
         const Key key{texture.get(), level};
         auto it = entries_.find(key);
         if (it != entries_.end()) {
@@ -87,7 +88,8 @@ public:
             full_ = true;
             return std::nullopt;
         }
-        copyIn(*texture, level, size, *at + kMargin);
+        // A file found unreadable only now leaves its place empty.
+        if (!copyIn(*texture, level, size, *at + kMargin)) return std::nullopt;
         const Place place{glm::vec2(*at + kMargin) / float(kAtlasSize), glm::vec2(size) / float(kAtlasSize)};
         entries_.emplace(key, Entry{texture, place});
         return place;
@@ -144,8 +146,6 @@ private:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
         glBindTexture(GL_TEXTURE_2D, 0);
-        readFbo_ = gl::makeFramebuffer();
-        drawFbo_ = gl::makeFramebuffer();
         reserveWhite();
         return texture_.valid();
     }
@@ -156,36 +156,31 @@ private:
         white_ = Place{glm::vec2(kWhiteSize * 0.5f / float(kAtlasSize)), glm::vec2(0)};
     }
 
-    /// Blits the texture's `level` (`size` texels) to `at` in the page,
-    /// then its edge rows and columns (and corner texels) stretched over the
-    /// margin.
-    void copyIn(const Texture& source, int level, glm::ivec2 size, glm::ivec2 at) {
-        GLint read = 0, draw = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_.get());
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.glName(), level);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_.get());
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_.get(), 0);
-        const int w = size.x, h = size.y, m = kMargin;
-        // Source span and page span on one axis: before the edge, the image, after it.
-        const int sx[3][2] = {{0, 1}, {0, w}, {w - 1, w}}, dx[3][2] = {{-m, 0}, {0, w}, {w, w + m}};
-        const int sy[3][2] = {{0, 1}, {0, h}, {h - 1, h}}, dy[3][2] = {{-m, 0}, {0, h}, {h, h + m}};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col)
-                glBlitFramebuffer(sx[col][0], sy[row][0], sx[col][1], sy[row][1], at.x + dx[col][0],
-                                  at.y + dy[row][0], at.x + dx[col][1], at.y + dy[row][1], GL_COLOR_BUFFER_BIT,
-                                  GL_NEAREST);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
-        if (scissor) glEnable(GL_SCISSOR_TEST);
+    /// Writes the texture's `level` (`size` texels) to `at` in the page,
+    /// with its edge rows and columns (and corner texels) repeated over the
+    /// margin, in one upload from the texture's own pixels.
+    bool copyIn(const Texture& source, int level, glm::ivec2 size, glm::ivec2 at) {
+        const std::optional<Texture::Level> texels = source.mipLevel(level);
+        if (!texels || texels->size != size) return false;
+        const glm::ivec2 block = size + 2 * kMargin;
+        padded_.resize(size_t(block.x) * size_t(block.y) * 4);
+        for (int y = 0; y < block.y; ++y) {
+            const int sy = std::clamp(y - kMargin, 0, size.y - 1);
+            const uint8_t* row = texels->rgba.data() + size_t(sy) * size_t(size.x) * 4;
+            uint8_t* out = padded_.data() + size_t(y) * size_t(block.x) * 4;
+            for (int x = 0; x < block.x; ++x)
+                std::copy_n(row + size_t(std::clamp(x - kMargin, 0, size.x - 1)) * 4, 4, out + size_t(x) * 4);
+        }
+        glBindTexture(GL_TEXTURE_2D, texture_.get());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, at.x - kMargin, at.y - kMargin, block.x, block.y, GL_RGBA,
+                        GL_UNSIGNED_BYTE, padded_.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return true;
     }
 
     gl::TextureName texture_;
-    gl::Framebuffer readFbo_, drawFbo_;
+    std::vector<uint8_t> padded_;  // the image being copied in, margin included
     ShelfPacker packer_{{kAtlasSize, kAtlasSize}};
     std::unordered_map<Key, Entry, KeyHash> entries_;
     Place white_{};
@@ -310,10 +305,7 @@ void Batch2D::draw(const std::shared_ptr<Texture>& texture, const Quad2D& quad) 
     if (texture && texture->width() > 0) {
         const float texels = std::abs(quad.uvMax.x - quad.uvMin.x) * float(texture->width());
         const float drawn = glm::length(quad.corners[1] - quad.corners[0]);
-        if (drawn * 2 < texels) {
-            texture->useMipmaps();
-            level = std::min(int(std::floor(std::log2(texels / std::max(drawn, 1e-3f)))), 15);
-        }
+        if (drawn * 2 < texels) level = std::min(int(std::floor(std::log2(texels / std::max(drawn, 1e-3f)))), 15);
     }
     glm::vec2 uvMin = quad.uvMin, uvMax = quad.uvMax;
     std::shared_ptr<Texture> own;
@@ -325,7 +317,8 @@ void Batch2D::draw(const std::shared_ptr<Texture>& texture, const Quad2D& quad) 
         uvMin = place->uvMin + uvMin * place->uvSize;
         uvMax = place->uvMin + uvMax * place->uvSize;
     } else {
-        const bool usable = texture && texture->glName() && texture->matchesContext();
+        if (level > 0) texture->useMipmaps();
+        const bool usable = texture && texture->matchesContext() && texture->glName();
         own = usable ? texture : Texture::white();
         name = own ? own->glName() : 0;
     }
