@@ -15,6 +15,7 @@
 #include "game/play/ColourMarks.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
+#include "game/scenes/PlayTemplates.h"
 #include "game/screens/BackKey.h"
 #include "game/screens/BackgroundTint.h"
 #include "game/screens/DestroyAfterDelay.h"
@@ -272,6 +273,10 @@ GameObject& buildGamePlayHud(World& world, pw::Handle<GameObject> levelHandlerTe
     fit.PinsIndiacatorHolder = &column;
     fit.ProgressRow = &row;
     fit.ProgressCornerRoom = kCounterReach;
+    if (GameManager* gm = GameManager::Instance.get()) {
+        fit.LaunchPoint = gm->PinGenerationPOint;
+        fit.LaunchReach = playscene::kPinLength / 2;
+    }
 
     if (GameManager* gm = GameManager::Instance.get()) gm->_GameScreens.GamePlay = &root;
     root.setActive(true);

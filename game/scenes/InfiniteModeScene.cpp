@@ -230,5 +230,8 @@ void buildInfiniteModeScene(World& world) {
         wheel->LevelFailed = &failed;
     }
     GameObject& hud = buildHud(world, normal, skull, queueTemplate, wheelOf(normal), wheelOf(skull));
+    auto* fit = hud.getComponent<HudLayout>();
+    fit->LaunchPoint = &launch;
+    fit->LaunchReach = kPinLength / 2;
     hud.setActive(true);
 }

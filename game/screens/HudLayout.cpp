@@ -1,5 +1,6 @@
 #include "game/screens/HudLayout.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ItweenTransistion.h"
@@ -29,6 +30,30 @@ void HudLayout::onEnable() {
 void HudLayout::lateUpdate() {
     apply();
     fitProgressRow();
+    keepHintAboveLaunch();
+}
+
+void HudLayout::keepHintAboveLaunch() {
+    auto* holder = rectOf(TutorialText);
+    const auto* canvas = getComponent<pw::ui::Canvas>();
+    const pw::Camera* camera = pw::Camera::main();
+    if (wide_ || !holder || !canvas || !camera || !LaunchPoint || !TutorialText->activeInHierarchy()) return;
+    // The hint's lowest edge as it would stand with its holder at rest, and
+    // the pin's point, both in pixels from the bottom.
+    float lowest = 0;
+    bool any = false;
+    for (pw::Transform* child : TutorialText->transform().children())
+        if (auto* rect = child->gameObject().getComponent<pw::ui::RectTransform>();
+            rect && child->gameObject().activeInHierarchy()) {
+            lowest = any ? std::min(lowest, rect->screenRect().min.y) : rect->screenRect().min.y;
+            any = true;
+        }
+    if (!any) return;
+    const float scale = canvas->scaleFactor();
+    lowest -= holder->anchoredPosition().y * scale;
+    const glm::vec3 tip = LaunchPoint->transform().position() + glm::vec3(0, 0, LaunchReach);
+    const float needed = camera->worldToScreen(tip).y + HintClearance * scale;
+    holder->setAnchoredPosition({0, std::max(0.f, (needed - lowest) / scale)});
 }
 
 void HudLayout::fitProgressRow() {

@@ -3,7 +3,10 @@
 // screen the score sits at the top centre, above the wheel; on a screen
 // wider than tall the wheel fills the middle from top to bottom, so the
 // score moves to the left under the hearts and the first-play hint beside
-// the launch point. The score and the hint move by holders around them, so
+// the launch point; on a portrait screen the hint stays above the pin waiting
+// at the launch point, wherever the camera's fit puts it (a narrow phone's
+// view stands higher, so the launch point comes up the screen). The score
+// and the hint move by holders around them, so
 // their own slides in and out work from wherever the holder is; the pin
 // column (on every shape) grows no higher than under the hearts, and the pin
 // indicators in it shrink together when there are more than it holds. On a
@@ -34,6 +37,12 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     /// from the top-left corner, the hint's from its portrait place.
     glm::vec2 WideScore{225, -250};
     glm::vec2 WideHint{400, -120};  // beside the launch point
+    /// The launch point, and how far the waiting pin reaches from it towards
+    /// the wheel (world units); the hint keeps `HintClearance` canvas units
+    /// above that point.
+    pw::Handle<pw::GameObject> LaunchPoint;
+    float LaunchReach = 0;
+    float HintClearance = 24;
 
     void onEnable() override;
     void lateUpdate() override;
@@ -49,6 +58,7 @@ class HudLayout : public pw::Behaviour<HudLayout> {
     void apply();
     void fitPinIndicators();
     void fitProgressRow();
+    void keepHintAboveLaunch();
 
     glm::vec2 laidOutFor_{-1};
     bool wide_ = false;

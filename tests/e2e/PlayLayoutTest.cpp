@@ -18,7 +18,9 @@
 #include "game/play/Levelhandler.h"
 #include "game/play/OstacleCreator.h"
 #include "game/play/WheelController.h"
+#include "game/core/Names.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/PlayTemplates.h"
 #include "game/screens/IconTarget.h"
 
 #include "support/InProcessApp.h"
@@ -161,6 +163,16 @@ TEST_P(PlayLayout, NothingOverlapsAndNothingSitsOnTheWheel) {
     // The wheel as drawn: its centre and how far its pins and rings reach.
     pw::Camera* camera = playCamera();
     ASSERT_NE(camera, nullptr);
+    // The pin waiting at the launch point, as drawn, is clear of the display
+    // (the first-play hint stands above it).
+    if (pw::GameObject* launch = world.find(kGenerationPointName); launch && launch->transform().childCount() > 0) {
+        const glm::vec3 at = launch->transform().position();
+        const glm::vec2 tail(camera->worldToScreen(at + glm::vec3(-0.1f, 0, -playscene::kPinLength / 2)));
+        const glm::vec2 tip(camera->worldToScreen(at + glm::vec3(0.1f, 0, playscene::kPinLength / 2)));
+        const glm::vec4 pin(std::min(tail.x, tip.x), std::min(tail.y, tip.y), std::max(tail.x, tip.x),
+                            std::max(tail.y, tip.y));
+        for (const Box& box : boxes) EXPECT_FALSE(overlap(pin, box.rect)) << "the waiting pin runs under " << box.name;
+    }
     const glm::vec3 axis = WheelController::Instance->transform().position();
     const glm::vec2 centre(camera->worldToScreen(axis));
     const float radius = glm::distance(glm::vec2(camera->worldToScreen(axis + glm::vec3(0, 0, wheelReach(world)))), centre);
