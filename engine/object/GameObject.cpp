@@ -8,6 +8,11 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::GameObject(std::string name, ReservedId id) : Object(id), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name) {
+    name_ = std::move(name);
+    ++contentsVersion_;  // a look-up by name may find another object now
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

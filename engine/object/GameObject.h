@@ -19,7 +19,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -46,7 +46,7 @@ public:
 
     /// Counts every change, in any object, of which objects are active or
     /// being destroyed, which components they hold and which of those are
-    /// enabled, and of the order of siblings. With Transform::hierarchyVersion
+    /// enabled, of the order of siblings and of names. With Transform::hierarchyVersion
     /// it tells a cache of what a tree holds that it is still true.
     static std::uint64_t contentsVersion() { return contentsVersion_; }
 

@@ -50,25 +50,33 @@ void Transform::markDirty() {
 
 void Transform::setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
 }
 void Transform::setLocalRotation(glm::quat q) {
     localRotation_ = glm::normalize(q);
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
 }
 void Transform::setLocalScale(glm::vec3 s) {
     localScale_ = s;
+    localDirty_ = true;
     dirty_ = false;
     markDirty();
 }
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
+        // A turning parent moves its children every frame: their own part of
+        // the product is kept until they change themselves.
+        if (localDirty_) {
+            local_ = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(glm::mat4(1), localScale_);
+            localDirty_ = false;
+        }
+        world_ = parent_ ? parent_->localToWorld() * local_ : local_;
         dirty_ = false;
     }
     return world_;
@@ -217,6 +225,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
             localRotation_ = worldRot;
             localScale_ = worldScale;
         }
+        localDirty_ = true;
         dirty_ = false;
         markDirty();
     }

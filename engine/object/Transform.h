@@ -101,7 +101,9 @@ private:
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    mutable glm::mat4 local_{1};  // translation × rotation × scale of the three above
     mutable glm::mat4 world_{1};
+    mutable bool localDirty_ = true;
     mutable bool dirty_ = true;
     static inline std::uint64_t hierarchyVersion_ = 0;
 };

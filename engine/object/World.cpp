@@ -104,6 +104,7 @@ GameObject& World::cloneTree(const GameObject& source) {
             object->transform_.localPosition_ = src.transform_.localPosition_;
             object->transform_.localRotation_ = src.transform_.localRotation_;
             object->transform_.localScale_ = src.transform_.localScale_;
+            object->transform_.localDirty_ = true;
             auto& table = ObjectTable::get();
             for (auto& c : src.components_) {
                 table.remap = &cloner.map;
@@ -121,6 +122,7 @@ GameObject& World::cloneTree(const GameObject& source) {
     // The copy is built as an inactive root; the caller places it, then wakes it.
     GameObject& root = Builder{*this, cloner}.copy(source, nullptr);
     root.name_ += "(Clone)";
+    ++GameObject::contentsVersion_;
     return root;
 }
 
@@ -186,6 +188,7 @@ bool alive(ObjectId id) { return ObjectTable::get().find(id) != nullptr; }
 void World::activate(GameObject& o) {
     const ObjectId self = o.id();
     o.activeInHierarchy_ = true;
+    ++GameObject::contentsVersion_;  // each object: hooks run between a parent and its children
     for (ObjectId id : componentIds(o)) {
         Component* c = lookUp(id);
         if (!c || c->destroying_) continue;
@@ -211,6 +214,7 @@ void World::activate(GameObject& o) {
 void World::deactivate(GameObject& o) {
     const ObjectId self = o.id();
     o.activeInHierarchy_ = false;
+    ++GameObject::contentsVersion_;
     for (ObjectId id : componentIds(o)) {
         Component* c = lookUp(id);
         if (!c) continue;
@@ -439,6 +443,21 @@ GameObject* World::find(std::string_view path) const {
         at = findActiveByName(at->transform().children(), path.substr(0, slash), false);
     }
     return at;
+}
+
+GameObject* FindCache::find(std::string_view path) {
+    World& world = World::current();
+    if (!valid_ || world_ != &world || path_ != path || hierarchy_ != Transform::hierarchyVersion() ||
+        contents_ != GameObject::contentsVersion()) {
+        GameObject* found = world.find(path);
+        found_ = found ? Handle<GameObject>(found) : Handle<GameObject>();
+        world_ = &world;
+        path_ = path;
+        hierarchy_ = Transform::hierarchyVersion();
+        contents_ = GameObject::contentsVersion();
+        valid_ = true;
+    }
+    return found_.get();
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {

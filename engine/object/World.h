@@ -198,6 +198,23 @@ private:
     World* previous_ = nullptr;
 };
 
+/// World::find(path) in the current World, kept from call to call while no
+/// object anywhere is created, destroyed, re-parented, reordered, renamed,
+/// activated or deactivated (Transform::hierarchyVersion and
+/// GameObject::contentsVersion): for code that looks the same name up each
+/// frame.
+class FindCache {
+  public:
+    GameObject* find(std::string_view path);
+
+  private:
+    std::string path_;
+    const World* world_ = nullptr;
+    std::uint64_t hierarchy_ = 0, contents_ = 0;
+    bool valid_ = false;
+    Handle<GameObject> found_;
+};
+
 /// Marks the object to survive scene loads and claims `instance` for `self`.
 /// When another instance already holds it, destroys self's object instead
 /// and returns false.

@@ -16,7 +16,9 @@ constexpr double kDueSlack = 1e-7;
 }  // namespace
 
 float wrap360(float a) {
-    a = std::fmod(a, 360.f);
+    // Within one turn either way fmod gives the angle back as it is (the
+    // forecasts ask this millions of times, mostly of such angles).
+    if (!(a > -360.f && a < 360.f)) a = std::fmod(a, 360.f);
     if (a < 0) a += 360.f;
     return a >= 360.f ? 0.f : a;
 }

@@ -32,7 +32,7 @@ int drawDirection() {
 }
 
 float wrapDegrees(float a) {
-    a = std::fmod(a, 360.f);
+    if (!(a > -360.f && a < 360.f)) a = std::fmod(a, 360.f);  // within a turn fmod changes nothing
     return a < 0 ? a + 360.f : a;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Names.h"
 #include "game/core/SavedState.h"
 
 #include <glm/geometric.hpp>
@@ -17,8 +18,18 @@ pw::Camera* playCamera() {
     return nullptr;
 }
 
+namespace {
+// Each coin in flight asks for its icon every frame: the look-up is kept
+// until the scene's objects change.
+pw::GameObject* findIcon(std::string_view name) {
+    static pw::FindCache coin, diamond, other;
+    pw::FindCache& cache = name == kCoinIconName ? coin : name == kDiamondIconName ? diamond : other;
+    return cache.find(name);
+}
+}  // namespace
+
 std::optional<glm::vec3> iconPointNear(std::string_view iconName, glm::vec3 from) {
-    pw::GameObject* icon = pw::World::current().find(iconName);
+    pw::GameObject* icon = findIcon(iconName);
     auto* rect = icon ? icon->getComponent<pw::ui::RectTransform>() : nullptr;
     pw::Camera* camera = playCamera();
     if (!rect || !camera) return std::nullopt;

@@ -51,6 +51,14 @@ TEST(Transform, LocalAndWorldConversionsFollowTheParentChain) {
     expectNear(part.transform().position(), {0, 0, 3});
     part.transform().setPosition({0, 0, 7});
     expectNear(part.transform().localPosition(), {0, 0, -1});
+    // Its own turn and scale after the parent's, and a copy of it.
+    part.transform().setLocalEulerAngles({0, 90, 0});
+    part.transform().setLocalScale(glm::vec3(3));
+    expectNear(part.transform().transformPoint({0, 0, 1}), {-6, 0, 7});
+    GameObject& copy = world.instantiate(part, &wheel.transform());
+    expectNear(copy.transform().transformPoint({0, 0, 1}), {-6, 0, 7});
+    wheel.transform().rotate({0, 90, 0});
+    expectNear(copy.transform().transformPoint({0, 0, 1}), {2, 0, 11});
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {

@@ -37,8 +37,12 @@ TEST(BotAngles, WrapAndDelta) {
         float a, b, delta;
     } cases[] = {{10, 350, 20}, {350, 10, -20}, {180, 0, -180}, {0, 0, 0}, {725, 0, 5}, {-90, 90, -180}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(angleDelta(c.a, c.b), c.delta) << c.a << " - " << c.b;
-    EXPECT_FLOAT_EQ(wrap360(-10), 350);
-    EXPECT_FLOAT_EQ(wrap360(720), 0);
+    // Into [0, 360) exactly, at the edges of a turn and past them.
+    struct Wrap {
+        float a, wrapped;
+    } wraps[] = {{-10, 350},   {720, 0},     {360, 0},       {-360, 0}, {359.5f, 359.5f}, {-359.5f, 0.5f},
+                 {-725, 355}, {1e-6f, 1e-6f}, {-1e-6f, 0}, {1080.25f, 0.25f}};
+    for (const Wrap& w : wraps) EXPECT_EQ(wrap360(w.a), w.wrapped) << w.a;
 }
 
 TEST(BotTimeline, StepsFollowTheFrameLoopsAccumulator) {
