@@ -17,12 +17,18 @@ void Material::setShader(const std::string& shaderName) {
     if (shaderName == "Standard") kind_ = ShaderKind::Standard;
     else if (shaderName == "Unlit/UnlitAlphaWithFade") kind_ = ShaderKind::UnlitTransparent;
     else if (shaderName == "Unlit/Texture") kind_ = ShaderKind::UnlitOpaque;
+    else if (shaderName == "Unlit/Gradient") kind_ = ShaderKind::UnlitGradient;
     else {
         static std::set<std::string> reported;
         if (reported.insert(shaderName).second)
             log::warn("unknown shader \"{}\": drawing it as \"Standard\"", shaderName);
         kind_ = ShaderKind::Standard;
     }
+}
+
+glm::vec4 Material::getColor(std::string_view name, glm::vec4 fallback) const {
+    auto it = colors_.find(name);
+    return it == colors_.end() ? fallback : it->second;
 }
 
 float Material::getFloat(std::string_view name, float fallback) const {

@@ -13,6 +13,13 @@
 //                               colour's alpha fades it). Drawn after opaque
 //                               objects, back to front.
 //   "Unlit/Texture"             unlit colour × texture, opaque.
+//   "Unlit/Gradient"            unlit colour × a gradient along the mesh's v
+//                               coordinate, from the colour "_ColorV0" at
+//                               v = 0 to "_ColorV1" at v = 1 (both white
+//                               unless set), worked out at the vertices; no
+//                               texture. Opaque. A full-screen backdrop of a
+//                               smooth gradient costs a software driver far
+//                               less this way than sampling a picture of it.
 // An unknown name logs once and draws as "Standard".
 
 #include "engine/render/Texture.h"
@@ -26,7 +33,7 @@
 
 namespace pw {
 
-enum class ShaderKind { Standard, UnlitOpaque, UnlitTransparent };
+enum class ShaderKind { Standard, UnlitOpaque, UnlitTransparent, UnlitGradient };
 
 class Material {
 public:
@@ -54,6 +61,11 @@ public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void setTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
 
+    /// A named colour property ("_ColorV0"); `color()` is the main one.
+    void setColor(const std::string& name, glm::vec4 value) { colors_[name] = value; }
+    /// The colour, or `fallback` when never set.
+    glm::vec4 getColor(std::string_view name, glm::vec4 fallback = glm::vec4(1)) const;
+
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     /// The float, or `fallback` when never set.
     float getFloat(std::string_view name, float fallback = 0) const;
@@ -69,6 +81,7 @@ private:
     bool backdrop_ = false;
     glm::vec4 color_{1};
     std::shared_ptr<Texture> texture_;
+    std::map<std::string, glm::vec4, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;  // found by string_view: no copy of the name
 };
 

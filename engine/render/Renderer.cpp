@@ -85,6 +85,34 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * uColor; }
 )";
 
+// "Unlit/Gradient": the colour is worked out at the vertices and only
+// interpolated across, with no texture to sample: for a software driver a
+// full-screen gradient drawn so costs a fraction of sampling a picture of it.
+const char* kGradientVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec3 aUvU;
+layout(location = 8) in vec3 aUvV;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+uniform vec4 uColorV0;
+uniform vec4 uColorV1;
+out vec4 vColor;
+void main() {
+    float v = dot(aUvV, vec3(aUv, 1.0));
+    vColor = mix(uColorV0, uColorV1, v) * uColor;
+    gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kGradientFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Lines and particles: vertices built on the CPU each frame.
 const char* kDynamicVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -118,7 +146,7 @@ struct DynVertex {
 struct MeshProgram {
     gl::Program program;
     GLint viewProj = -1, tex = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1, eye = -1,
-          metallic = -1, smoothness = -1;
+          metallic = -1, smoothness = -1, colorV0 = -1, colorV1 = -1;
     void locate() {
         const GLuint p = program.get();
         viewProj = glGetUniformLocation(p, "uViewProj");
@@ -130,6 +158,8 @@ struct MeshProgram {
         eye = glGetUniformLocation(p, "uEye");
         metallic = glGetUniformLocation(p, "uMetallic");
         smoothness = glGetUniformLocation(p, "uSmoothness");
+        colorV0 = glGetUniformLocation(p, "uColorV0");
+        colorV1 = glGetUniformLocation(p, "uColorV1");
     }
 };
 
@@ -163,6 +193,7 @@ struct DrawOp {
     bool dynamic = false;
     ShaderKind kind = ShaderKind::Standard;
     glm::vec4 color{1};
+    glm::vec4 colorV0{1}, colorV1{1};  // "Unlit/Gradient"
     const Texture* texture = nullptr;
     float metallic = 0, smoothness = 0;
     const Mesh* mesh = nullptr;
@@ -184,7 +215,7 @@ constexpr int kRing = 3;  // frames in flight that may still read a buffer
 }  // namespace
 
 struct Renderer::Gpu {
-    MeshProgram lit, unlit;
+    MeshProgram lit, unlit, gradient;
     gl::Program dynamic;
     GLint dynViewProj = -1, dynTex = -1;
     gl::Buffer instanceRing[kRing], dynRing[kRing];
@@ -225,15 +256,19 @@ struct Renderer::Gpu {
     glm::vec3 eye{0}, forward{0, 0, 1}, camRight{1, 0, 0}, camUp{0, 1, 0};
     glm::vec3 lightDir{0}, lightColor{1}, ambient{0};
 
-    bool ready() const { return lit.program.valid() && unlit.program.valid() && dynamic.valid(); }
+    bool ready() const {
+        return lit.program.valid() && unlit.program.valid() && gradient.program.valid() && dynamic.valid();
+    }
 
     void create() {
         lit.program = gl::makeProgram("Standard", kMeshVertex, kLitFragment);
         unlit.program = gl::makeProgram("Unlit", kMeshVertex, kUnlitFragment);
+        gradient.program = gl::makeProgram("Unlit gradient", kGradientVertex, kGradientFragment);
         dynamic = gl::makeProgram("Lines and particles", kDynamicVertex, kDynamicFragment);
         if (!ready()) return;
         lit.locate();
         unlit.locate();
+        gradient.locate();
         dynViewProj = glGetUniformLocation(dynamic.get(), "uViewProj");
         dynTex = glGetUniformLocation(dynamic.get(), "uTex");
         for (int i = 0; i < kRing; ++i) {
@@ -264,7 +299,12 @@ struct Renderer::Gpu {
         DrawOp op;
         op.kind = m.shaderKind();
         op.color = m.color();
-        op.texture = m.texture().get();
+        if (op.kind == ShaderKind::UnlitGradient) {
+            op.colorV0 = m.getColor("_ColorV0");
+            op.colorV1 = m.getColor("_ColorV1");
+        } else {
+            op.texture = m.texture().get();
+        }
         op.metallic = std::clamp(m.metallic(), 0.f, 1.f);
         op.smoothness = std::clamp(m.smoothness(), 0.f, 1.f);
         op.mesh = items[0].mesh;
@@ -346,7 +386,7 @@ struct Renderer::Gpu {
     void primeProgram(const MeshProgram& p) {
         glUseProgram(p.program.get());
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(p.tex, 0);
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
         if (p.lightDir >= 0) {
             glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
             glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
@@ -371,6 +411,7 @@ struct Renderer::Gpu {
         }
         primeProgram(lit);
         primeProgram(unlit);
+        primeProgram(gradient);
         glUseProgram(dynamic.get());
         glUniformMatrix4fv(dynViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(dynTex, 0);
@@ -395,7 +436,7 @@ struct Renderer::Gpu {
                     glDepthMask(depthTest ? GL_TRUE : GL_FALSE);
                 }
             }
-            bindTexture(op.texture, op.mipmaps);
+            if (op.kind != ShaderKind::UnlitGradient || op.dynamic) bindTexture(op.texture, op.mipmaps);
             if (op.dynamic) {
                 if (program != dynamic.get()) glUseProgram(program = dynamic.get());
                 glBindVertexArray(dynVao[ring].get());
@@ -406,9 +447,15 @@ struct Renderer::Gpu {
                 stats.vertices += op.count;
                 continue;
             }
-            const MeshProgram& p = op.kind == ShaderKind::Standard ? lit : unlit;
+            const MeshProgram& p = op.kind == ShaderKind::Standard        ? lit
+                                   : op.kind == ShaderKind::UnlitGradient ? gradient
+                                                                          : unlit;
             if (program != p.program.get()) glUseProgram(program = p.program.get());
             glUniform4fv(p.color, 1, glm::value_ptr(op.color));
+            if (p.colorV0 >= 0) {
+                glUniform4fv(p.colorV0, 1, glm::value_ptr(op.colorV0));
+                glUniform4fv(p.colorV1, 1, glm::value_ptr(op.colorV1));
+            }
             if (p.metallic >= 0) {
                 glUniform1f(p.metallic, op.metallic);
                 glUniform1f(p.smoothness, op.smoothness);

@@ -2,6 +2,7 @@
 
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
+#include "game/core/Palette.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/screens/CameraBackdrop.h"
 #include "game/screens/CameraZoom.h"
@@ -49,7 +50,7 @@ void buildPlayCamera(pw::World& world) {
     cam.farClip = 200.f;
     camera.addComponent<CameraZoom>();
     // Behind the wheel, the game's gradient fills the view (BackgroundTint tints it).
-    addCameraBackdrop(world, camera, "UI/Background");
+    addCameraBackdrop(world, camera, Palette::kBackgroundTop, Palette::kBackgroundBottom);
 
     pw::GameObject& sun = world.createObject("Directional Light");
     sun.transform().setEulerAngles({60, 30, 0});

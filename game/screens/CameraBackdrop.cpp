@@ -1,6 +1,5 @@
 #include "game/screens/CameraBackdrop.h"
 
-#include "engine/render/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -29,10 +28,11 @@ void CameraBackdrop::fit() {
     transform().setLocalScale({height * view.x, height, 1});
 }
 
-pw::GameObject& addCameraBackdrop(pw::World& world, pw::GameObject& camera, const std::string& texturePath) {
+pw::GameObject& addCameraBackdrop(pw::World& world, pw::GameObject& camera, glm::vec4 top, glm::vec4 bottom) {
     pw::GameObject& backdrop = world.createObject("Backdrop", &camera.transform());
-    auto look = pw::Material::create("Unlit/Texture");
-    look->setTexture(pw::Assets::texture(texturePath));
+    auto look = pw::Material::create("Unlit/Gradient");
+    look->setColor("_ColorV0", bottom);  // the quad's v runs up the view
+    look->setColor("_ColorV1", top);
     look->setBackdrop(true);
     backdrop.addComponent<pw::MeshRenderer>(pw::Mesh::create(pw::Mesh::quad()), look);
     backdrop.addComponent<CameraBackdrop>();

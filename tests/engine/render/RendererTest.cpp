@@ -10,6 +10,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace pw::test {
 namespace {
 
@@ -90,6 +92,27 @@ TEST_F(RendererTest, ABackdropIsCoveredByTheSceneWhereverItStands) {
     EXPECT_TRUE(near(at(0), {0, 255, 0, 255})) << "the near quad";
     EXPECT_TRUE(near(at(1.f), {0, 0, 255, 255})) << "the far quad round it";
     EXPECT_TRUE(near(px(img, 1, 1), {255, 0, 0, 255})) << "the backdrop behind both";
+}
+
+TEST_F(RendererTest, AGradientRunsAlongTheMeshsVAndTakesTheColourAsATint) {
+    Camera& cam = addCamera({0, 0, 0, 1});
+    auto look = Material::create("Unlit/Gradient");
+    look->setColor("_ColorV0", {0, 0, 1, 1});  // blue along the quad's bottom edge (v = 0)
+    look->setColor("_ColorV1", {1, 0, 0, 1});  // red along its top
+    look->setColor({1, 1, 0.5f, 1});
+    look->setTexture(Texture::white());  // ignored: the gradient samples nothing
+    look->setBackdrop(true);
+    addMesh(*world, Mesh::create(Mesh::quad({2, 2})), look, {0, 0, 0});
+    Image img = frame();
+    const float bottom = cam.worldToScreen({0, -1, 0}).y, top = cam.worldToScreen({0, 1, 0}).y;
+    const int x = int(cam.worldToScreen({0.25f, 0, 0}).x);
+    for (const float along : {0.125f, 0.5f, 0.75f}) {
+        const float row = std::floor(bottom + along * (top - bottom));  // pixels from the bottom
+        const float v = (row + 0.5f - bottom) / (top - bottom);
+        const glm::vec4 want = glm::mix(glm::vec4(0, 0, 1, 1), glm::vec4(1, 0, 0, 1), v) * glm::vec4(1, 1, 0.5f, 1);
+        EXPECT_TRUE(near(px(img, x, img.height - 1 - int(row)), glm::ivec4(glm::round(want * 255.f)), 2)) << "v " << v;
+    }
+    EXPECT_TRUE(near(px(img, 1, 1), {0, 0, 0, 255})) << "the clear colour round the quad";
 }
 
 TEST_F(RendererTest, SharedMaterialColourShowsOnEveryUser) {
