@@ -74,10 +74,12 @@ pw::Sequence DailyEventTimer::SetServerTime() {
     TimeManager* tm = TimeManager::sharedInstance.get();
     if (!tm) co_return;
     co_await tm->getTime();
-    const auto server = serverAnswer();
-    if (!server) co_return;
-    eventStartTime = *server;
-    eventEndTime = *server + kWindow;
+    if (const auto server = serverAnswer()) StartWindow(*server);
+}
+
+void DailyEventTimer::StartWindow(Ticks server) {
+    eventStartTime = server;
+    eventEndTime = server + kWindow;
     {
         SavedState::Together together;
         SavedState::set(Keys::ServereventStartTime, servertime::toStored(eventStartTime));
@@ -86,7 +88,7 @@ pw::Sequence DailyEventTimer::SetServerTime() {
         SavedState::set(Keys::eventEndTime, servertime::toStored(eventEndTime));
         SavedState::set(Keys::FirstTimeChecker, 1);
     }
-    currentTime = *server;
+    currentTime = server;
     timerSet = true;
 }
 
@@ -95,10 +97,16 @@ pw::Sequence DailyEventTimer::CheckServerTime(bool isClicked) {
     if (!tm) co_return;
     co_await tm->getTime();
     const auto server = serverAnswer();
-    if (!server) co_return;
+    if (!server) {
+        if (isClicked) TellClockTrouble(!tm->_timeData.empty());
+        co_return;
+    }
     const auto oldEnd = stored(Keys::ServereventEndTime);
     const auto oldStart = oldEnd ? stored(Keys::ServereventStartTime) : std::nullopt;
-    if (!oldEnd || !oldStart) co_return;
+    if (!oldEnd || !oldStart) {
+        if (isClicked) StartWindow(*server);
+        co_return;
+    }
     const Ticks difference = *oldEnd - *server;
     if (difference <= 0) {
         ShowReady();
@@ -116,6 +124,12 @@ pw::Sequence DailyEventTimer::CheckServerTime(bool isClicked) {
             show(manager->_PoPUpScreens.GiftCollectionScreen, true);
         }
     }
+}
+
+void DailyEventTimer::TellClockTrouble(bool answered) {
+    if (pw::ui::Text* t = clockNoticeText.get()) t->setText(answered ? kClockUnreadable : kClockUnreachable);
+    if (MainMenuManager* manager = MainMenuManager::Instance.get()) show(manager->_PoPUpScreens.MainMenu, false);
+    show(clockNotice, true);
 }
 
 void DailyEventTimer::OnClickGiftButton() {

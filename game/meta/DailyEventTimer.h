@@ -7,6 +7,11 @@
 // if the window has really ended on the server clock. The device clock only
 // keeps the count going without a network.
 //
+// A press that gets no readable time from the server says so in a notice
+// (the clock out of reach, or an answer that is no time); a press that finds
+// no window kept (the server was out of reach when the menu opened) starts
+// one, as the first start would have.
+//
 // CheckTime runs when the timer first runs (and after each gift).
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
@@ -24,6 +29,9 @@ class DailyEventTimer : public pw::Behaviour<DailyEventTimer> {
 
     pw::Handle<pw::ui::Button> timerButton;
     pw::Handle<pw::ui::Text> timeLabel;
+    /// The notice of a press that got no readable server time, and its text.
+    pw::Handle<pw::GameObject> clockNotice;
+    pw::Handle<pw::ui::Text> clockNoticeText;
 
     servertime::Ticks eventStartTime = 0;
     servertime::Ticks eventEndTime = 0;
@@ -50,6 +58,14 @@ class DailyEventTimer : public pw::Behaviour<DailyEventTimer> {
     /// `x` milliseconds as "hh:mm:ss", seconds rounded up (also kept in Timeformat).
     std::string GetRemainingTime(double x);
 
+    /// The notice's texts: the server did not answer, or its answer was no time.
+    static constexpr const char* kClockUnreachable = "The gift's clock could not be reached. Try again in a moment.";
+    static constexpr const char* kClockUnreadable = "The gift's clock sent a time that could not be read. Try again later.";
+
   private:
     void ShowReady();
+    /// Starts a window of kWindow at `server` and stores it.
+    void StartWindow(servertime::Ticks server);
+    /// Shows the clock notice in the menu's place.
+    void TellClockTrouble(bool answered);
 };

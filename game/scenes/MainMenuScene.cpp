@@ -158,6 +158,13 @@ void buildMainMenuScene(World& world) {
     handler.InternectCheckingScreen = buildNoticeScreen(world, canvas, "InternectCheckingScreen", "OFFLINE",
                                                         "Connect to the internet.", "UI/Icons/Gift")
                                           .screen;
+    // A press of the gift that got no readable time from the server: two
+    // sentences, smaller, wrapped in the card.
+    const NoticeParts clock = buildNoticeScreen(world, canvas, "GiftClockNotice", "DAILY GIFT", "", "UI/Icons/Gift");
+    clock.message->fontSize = kFineSize;
+    clock.message->wrap = true;
+    timer.clockNotice = clock.screen;
+    timer.clockNoticeText = clock.message;
     const NoticeParts soon =
         buildNoticeScreen(world, canvas, "ComingSoon", "SOON", "Coming in the next version.", "UI/Icons/Star");
     handler.ComingSoonScreen = soon.screen;

@@ -233,6 +233,53 @@ TEST(DailyGift, BadAnswersStoreNothingAndLogOneLine) {
     }
 }
 
+TEST(DailyGift, APressThatGetsNoReadableTimeSaysWhyAndKeepsTheWindow) {
+    struct Case {
+        const char* name;
+        bool reachable;
+        const char* answer;
+        const char* told;
+    };
+    for (const Case c : {Case{"out of reach", false, "", DailyEventTimer::kClockUnreachable},
+                         Case{"not a time", true, "soon", DailyEventTimer::kClockUnreadable}}) {
+        SCOPED_TRACE(c.name);
+        Menu m;
+        m.storeWindow(kNoon - kSecond);
+        ASSERT_TRUE(m.until([&] { return m.label() == "READY!"; }));
+        const std::string end = SavedState::get(Keys::ServereventEndTime);
+        if (c.reachable)
+            m.clock.answer(c.answer);
+        else
+            TimeManager::sharedInstance->url = "http://127.0.0.1:1/time";  // nothing listens there
+        ASSERT_TRUE(m.press("DailyGift"));
+        pw::GameObject& notice = *m.timer().clockNotice;
+        ASSERT_TRUE(m.until([&] { return notice.activeSelf(); }));
+        EXPECT_EQ(m.timer().clockNoticeText->text, c.told);
+        EXPECT_FALSE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+        EXPECT_FALSE(m.giftShown());
+        EXPECT_EQ(SavedState::get(Keys::ServereventEndTime), end) << "the window waits for a good answer";
+        ASSERT_TRUE(m.press("Close"));
+        m.frames(30);
+        EXPECT_FALSE(notice.activeSelf());
+        EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+        EXPECT_EQ(m.label(), "READY!");
+    }
+}
+
+TEST(DailyGift, APressWithNoWindowKeptStartsTheCountdown) {
+    Menu m;
+    m.clock.answer("not a date");  // the first start finds no time to start a window from
+    m.frames(30);
+    ASSERT_EQ(SavedState::get(Keys::FirstTimeChecker), 0);
+    ASSERT_EQ(m.label(), "GIFT");
+    m.clock.at(kNoon);
+    ASSERT_TRUE(m.press("DailyGift"));
+    ASSERT_TRUE(m.until([&] { return m.label() == "03:00:00"; }));
+    EXPECT_EQ(servertime::parseStored(SavedState::get(Keys::ServereventEndTime)), kNoon + DailyEventTimer::kWindow);
+    EXPECT_FALSE(m.buttonOn());
+    EXPECT_FALSE(m.giftShown());
+}
+
 TEST(DailyGift, OfflineWithAWindowKeepsCountingOnTheDeviceClock) {
     {
         Menu m(false);

@@ -5,6 +5,7 @@
 #include "engine/platform/Script.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/meta/DailyEventTimer.h"
 #include "game/play/GameManager.h"
 #include "game/screens/MainMenuManager.h"
 
@@ -63,6 +64,13 @@ const ScreenCase kScreens[] = {
      [](pw::World& w) {
          w.find("Canvas/MainMenu")->setActive(false);
          w.find("/Canvas")->transform().find("InternectCheckingScreen")->gameObject().setActive(true);
+     }},
+    {"gift clock notice", "MainMenuScene",
+     [](pw::World& w) {
+         w.find("Canvas/MainMenu")->setActive(false);
+         DailyEventTimer& timer = *DailyEventTimer::Instance;
+         timer.clockNoticeText->setText(DailyEventTimer::kClockUnreadable);  // the longer of its two
+         timer.clockNotice->setActive(true);
      }},
     {"quit prompt", "MainMenuScene", [](pw::World& w) { w.input().key(pw::Key::Back); }},
     {"paintings", "Collectionscene", [](pw::World&) {}},
