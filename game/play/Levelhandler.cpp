@@ -21,7 +21,9 @@
 #include "game/play/WheelController.h"
 #include "game/screens/AspectRatioHandler.h"
 #include "game/screens/ItweenTransistion.h"
+#include "game/screens/LevelfailedHandler.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -56,9 +58,14 @@ void Levelhandler::awake() {
     Loaded<LevelData> loaded = LevelProgress::ChooseAndLoadLevel();
     _levelData = std::move(loaded.value);
     levelUsable_ = loaded.ok() && !_levelData._WheelProprties.empty();
-    if (!levelUsable_)
+    if (!levelUsable_) {
         pw::log::error("level {} cannot be played: its definition is missing, broken or has no wheels",
                        GameLevelState::currentLevel);
+        const bool missing = std::any_of(loaded.errors.begin(), loaded.errors.end(), [](const DefinitionError& e) {
+            return e.found.rfind("no readable file", 0) == 0;
+        });
+        unusableReason_ = loaded.ok() ? "It has no wheels." : missing ? "Its file is missing." : "Its file is damaged.";
+    }
     _Instance = pw::Handle<Levelhandler>(this);
 }
 
@@ -72,8 +79,10 @@ int Levelhandler::GetRandomLevel() {
 
 void Levelhandler::start() {
     if (!levelUsable_) {
-        // Nothing to play: the attempt ends at once instead of waiting for a wheel that never comes.
+        // Nothing to play: the attempt ends at once instead of waiting for a
+        // wheel that never comes, and the failed card says why.
         _GameOverHappend = true;
+        TellUnplayable();
         return;
     }
     LoadData();
@@ -86,6 +95,15 @@ void Levelhandler::start() {
     }
     startSequence(GenerateWheelsWithDelay(0.1f));
     if (GamePlayHandler* hud = GamePlayHandler::Instance.get()) hud->StageIndicators();
+}
+
+void Levelhandler::TellUnplayable() {
+    if (GamePlayHandler* hud = GamePlayHandler::Instance.get(); hud && hud->TutorialText)
+        hud->TutorialText->setActive(false);
+    GameManager* gm = GameManager::Instance.get();
+    GameObject* screen = gm ? gm->_GameScreens.Levelfailed.get() : nullptr;
+    if (auto* failed = screen ? screen->getComponent<LevelfailedHandler>() : nullptr)
+        failed->ShowUnplayable(fmt::format("Level {}", GameLevelState::currentLevel), unusableReason_);
 }
 
 void Levelhandler::MoveWheels() {

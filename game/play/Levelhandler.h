@@ -11,6 +11,7 @@
 #include "game/core/Definitions.h"
 
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 /// The state of one attempt; the controller has no authored fields, so a copy
@@ -35,6 +36,8 @@ struct LevelhandlerState {
     int _arrayIndexValue = 0;
     int tempValue = 0;
     bool levelUsable_ = true;
+    /// What the player is told when the level cannot be played.
+    std::string unusableReason_;
 };
 
 class Levelhandler : public pw::Behaviour<Levelhandler>, public pw::RunState<LevelhandlerState> {
@@ -70,6 +73,8 @@ class Levelhandler : public pw::Behaviour<Levelhandler>, public pw::RunState<Lev
     void describe(nlohmann::json& out) const override;
 
   private:
+    /// Shows the failed card saying that the level cannot be played, and why.
+    void TellUnplayable();
     pw::Sequence GenerateWheelsWithDelay(float Delay);
     pw::Sequence WheelCreation();
     void StackWheelsGeneration();

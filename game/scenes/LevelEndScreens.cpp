@@ -54,8 +54,10 @@ GameObject& card(World& world, GameObject& root, glm::vec2 size = kCard) {
     return c;
 }
 
-void titled(World& world, GameObject& root, const std::string& text) {
-    popIn(title(world, root, text, kCentre, {0, kTitleY}).gameObject());
+ui::Text& titled(World& world, GameObject& root, const std::string& text) {
+    ui::Text& t = title(world, root, text, kCentre, {0, kTitleY});
+    popIn(t.gameObject());
+    return t;
 }
 
 /// A row of buttons below the card: a round secondary button at the left of
@@ -160,7 +162,7 @@ GameObject& buildLevelfailedScreen(World& world, const std::string& name, bool e
     GameObject& root = screenRoot(world, name);
     auto& handler = root.addComponent<LevelfailedHandler>();
     GameObject& box = content(world, root);
-    titled(world, box, endless ? "Game Over" : "Level Failed");
+    handler.TitleText = pw::Handle<ui::Text>(&titled(world, box, endless ? "Game Over" : "Level Failed"));
     GameObject& panel = card(world, box);
     if (endless) {
         label(world, panel, "ScoreLabel", "SCORE", kLabelSize, kInkSoft, kCentre, {0, 136}, {480, 48});
@@ -168,8 +170,11 @@ GameObject& buildLevelfailedScreen(World& world, const std::string& name, bool e
         label(world, panel, "BestLabel", "BEST", kLabelSize, kInkSoft, kCentre, {0, -48}, {480, 48});
         handler.Best = pw::Handle<ui::Text>(&label(world, panel, "Best", "0", kTitleSize, kGold, kCentre, {0, -112}, {480, 80}));
     } else {
-        picture(world, panel, "Heart", "UI/HeartEmpty", kCentre, {0, 96}, {150, 150}).raycastTarget = false;
-        label(world, panel, "OutOfHearts", "Out of hearts", kLabelSize, kInkSoft, kCentre, {0, -4}, {480, 48});
+        ui::Image& heart = picture(world, panel, "Heart", "UI/HeartEmpty", kCentre, {0, 96}, {150, 150});
+        heart.raycastTarget = false;
+        handler.Heart = pw::Handle<GameObject>(&heart.gameObject());
+        handler.ReasonText = pw::Handle<ui::Text>(
+            &label(world, panel, "OutOfHearts", "Out of hearts", kLabelSize, kInkSoft, kCentre, {0, -4}, {480, 48}));
         GameObject& skip = button(world, panel, "SkipLevel", ButtonStyle::Secondary, "Skip Level", "UI/Icons/Skip",
                                   kBottom, {0, 88}, {360, 104});
         pressesTo(skip, handler, &LevelfailedHandler::OnSelectedEvent);

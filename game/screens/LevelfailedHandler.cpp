@@ -1,5 +1,7 @@
 #include "game/screens/LevelfailedHandler.h"
 
+#include "engine/render/Assets.h"
+#include "engine/ui/Image.h"
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
@@ -9,6 +11,7 @@
 #include "game/play/GamePlayHandler.h"
 #include "game/play/InfiniteLevelScoreHandler.h"
 #include "game/screens/ItweenTransistion.h"
+#include "game/screens/ScreenKit.h"
 #include "game/screens/SceneLoads.h"
 
 #include <string>
@@ -29,6 +32,17 @@ void LevelfailedHandler::onEnable() {
     }
     if (GamePlayHandler* hud = GamePlayHandler::Instance.get()) hud->PlayerHearts = 0;
     if (GameManager* gm = GameManager::Instance.get()) gm->HasReviveUsed = false;
+}
+
+void LevelfailedHandler::ShowUnplayable(const std::string& title, const std::string& reason) {
+    if (TitleText) TitleText->setText(title);
+    if (ReasonText) ReasonText->setText(reason);
+    // The empty heart would say the hearts ran out: a plain wheel instead.
+    if (auto* picture = Heart ? Heart->getComponent<pw::ui::Image>() : nullptr) {
+        picture->texture = pw::Assets::texture("UI/Icons/Wheel");
+        picture->setColor(screenkit::kInkSoft);
+    }
+    gameObject().setActive(true);
 }
 
 void LevelfailedHandler::OnSelectedEvent(pw::GameObject& Item) {

@@ -4,7 +4,9 @@
 // retry first asks the bridge for an interstitial advertisement, counted in
 // "FullScreenAdsCount", which survives restarts), "Home" goes to the main
 // menu and, in level mode, "SkipLevel" goes on to the next level for free.
-// In endless mode it shows the run's score and the best score.
+// In endless mode it shows the run's score and the best score. A level that
+// cannot be played (its file missing or damaged) is told on the same card,
+// with "Skip Level" and "Home" as the ways on.
 #include "engine/object/World.h"
 #include "engine/ui/Text.h"
 
@@ -16,6 +18,10 @@ class LevelfailedHandler : public pw::Behaviour<LevelfailedHandler> {
     /// The hint shown instead of the skip button by SkipEvent.
     pw::Handle<pw::ui::Text> TryAgainText;
     pw::Handle<pw::GameObject> SkipLevelButton;
+    /// The card's title; in level mode also its picture (the empty heart) and the line under it.
+    pw::Handle<pw::ui::Text> TitleText;
+    pw::Handle<pw::ui::Text> ReasonText;
+    pw::Handle<pw::GameObject> Heart;
 
     /// Each time the screen is shown.
     void onEnable() override;
@@ -23,6 +29,8 @@ class LevelfailedHandler : public pw::Behaviour<LevelfailedHandler> {
     void OnSelectedEvent(pw::GameObject& Item);
     /// Hides the skip button and shows "Try Again !" instead.
     void SkipEvent();
+    /// Shows the screen saying that the level cannot be played, and why.
+    void ShowUnplayable(const std::string& title, const std::string& reason);
 
   private:
     static bool endless();
