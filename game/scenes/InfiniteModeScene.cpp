@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -161,11 +162,15 @@ GameObject& buildHud(World& world, GameObject& normal, GameObject& skull, GameOb
     // The score and its best sit in a holder that a wide screen moves aside (HudLayout).
     GameObject& scoreBox = ui::createElement(world, "ScoreBox", root, kTop, {0, 0}, {0, 0});
     score._ScoreText = &label(world, scoreBox, "ScoreText", "0", kScoreSize, kWhite, kTop, {0, -160}, {380, 136});
+    // "BEST" and its number side by side, the pair centred whatever the number's width.
     GameObject& best = ui::createElement(world, "Best", scoreBox, kTop, {0, -264}, {320, 48});
-    label(world, best, "BestLabel", "BEST", kLabelSize, kGold, kCentre, {-78, 0}, {140, 48},
-          ui::TextAnchor::MiddleRight);
-    score._BestScoreText =
-        &label(world, best, "BestScoreText", "0", kLabelSize, kGold, kCentre, {78, 0}, {140, 48}, ui::TextAnchor::MiddleLeft);
+    auto& pair = best.addComponent<ui::HorizontalLayoutGroup>();
+    pair.childAlignment = ui::TextAnchor::MiddleCenter;
+    pair.spacing = 16;
+    ui::Text& bestLabel = label(world, best, "BestLabel", "BEST", kLabelSize, kGold, kCentre, {0, 0}, {140, 48});
+    score._BestScoreText = &label(world, best, "BestScoreText", "0", kLabelSize, kGold, kCentre, {0, 0}, {140, 48});
+    for (ui::Text* t : {&bestLabel, score._BestScoreText.get()})
+        t->gameObject().addComponent<ui::ContentSizeFitter>().verticalFit = ui::FitMode::Unconstrained;
 
     GameObject& hintBox = ui::createElement(world, "HintBox", root, kBottom, {0, 0}, {0, 0});
     score.TutorialText =

@@ -94,6 +94,26 @@ glm::vec4 rectOf(pw::World& world, const char* name) {
     return {r[0], r[1], r[2], r[3]};
 }
 
+/// Where a text's words run from and to across its canvas, by its box, its
+/// width and its alignment.
+glm::vec2 inkAcross(pw::World& world, const char* name) {
+    pw::GameObject* object = world.find(name);
+    EXPECT_NE(object, nullptr) << name;
+    if (!object) return glm::vec2(0);
+    const auto& text = *object->getComponent<pw::ui::Text>();
+    const pw::ui::Rect box = object->getComponent<pw::ui::RectTransform>()->canvasRect();
+    const float width = text.preferredSize().x;
+    switch (text.alignment) {
+        case pw::ui::TextAnchor::UpperLeft:
+        case pw::ui::TextAnchor::MiddleLeft:
+        case pw::ui::TextAnchor::LowerLeft: return {box.min.x, box.min.x + width};
+        case pw::ui::TextAnchor::UpperRight:
+        case pw::ui::TextAnchor::MiddleRight:
+        case pw::ui::TextAnchor::LowerRight: return {box.max.x - width, box.max.x};
+        default: return {box.center().x - width / 2, box.center().x + width / 2};
+    }
+}
+
 bool overlap(glm::vec4 a, glm::vec4 b) {
     return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
 }
@@ -185,6 +205,12 @@ TEST_P(EndlessScreenshot, ShowsTheWheelTheScoreAndThePopUps) {
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(overlap(boxes[i], boxes[j])) << names[i] << " overlaps " << names[j];
         }
+        // "BEST" and its number read as one line centred under the score, however many digits.
+        const glm::vec2 label = inkAcross(world(), "BestLabel"), value = inkAcross(world(), "BestScoreText");
+        const glm::vec2 score = inkAcross(world(), "ScoreText");
+        EXPECT_NEAR((label.x + value.y) / 2, (score.x + score.y) / 2, 2)
+            << "BEST " << InfiniteLevelScoreHandler::_instance->_BestScoreText->text;
+        EXPECT_LT(label.y, value.x) << "BEST touches its number";
     }
 
     // Every text and button of the display and of a shown pop-up lies inside the window.
