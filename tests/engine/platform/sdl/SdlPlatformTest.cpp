@@ -67,13 +67,19 @@ TEST(SdlPlatform, TheWindowShowsItsIconAndOpensWithoutOneItCannotRead) {
     }
 }
 
-TEST(SdlPlatform, FramePacingHoldsTheTargetRateWithoutVsync) {
+/// An offscreen window that keeps a window's real clock, as a player's would.
+std::unique_ptr<Platform> openWithRealClock(glm::ivec2 size, bool paceFrames) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlPlatformOptions o;
-    o.windowSize = {16, 16};
+    o.windowSize = size;
     o.vsync = false;
+    o.paceFrames = paceFrames;
     o.realTimeOffscreen = true;
-    auto p = makeSdlPlatform(o);
+    return makeSdlPlatform(o);
+}
+
+TEST(SdlPlatform, FramePacingHoldsTheTargetRateWithoutVsync) {
+    auto p = openWithRealClock({16, 16}, true);
     ASSERT_TRUE(p);
     // Timed from before the first frame: pacing keeps to its schedule, so a
     // frame that wakes late is made up by the next ones, and on a loaded
@@ -117,13 +123,7 @@ TEST(SdlPlatform, AWindowOpensAtItsSizeWhenTheDesktopFitsIt) {
 }
 
 TEST(SdlPlatform, LosingFocusPausesAndTheTimeAwayIsNotOneFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlPlatformOptions o;
-    o.windowSize = {72, 128};
-    o.vsync = false;
-    o.paceFrames = false;
-    o.realTimeOffscreen = true;  // a window's clock, as a player's would be
-    auto p = makeSdlPlatform(o);
+    auto p = openWithRealClock({72, 128}, false);
     ASSERT_TRUE(p);
     Input input;
     p->pollEvents(input);
@@ -149,13 +149,7 @@ TEST(SdlPlatform, LosingFocusPausesAndTheTimeAwayIsNotOneFrame) {
 // frame; once paused, it draws again only when it is uncovered or resized,
 // once for each time, and not for other window events.
 TEST(SdlPlatform, APausedWindowDrawsItsFirstFrameAndAgainWhenUncovered) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlPlatformOptions o;
-    o.windowSize = {72, 128};
-    o.vsync = false;
-    o.paceFrames = false;
-    o.realTimeOffscreen = true;
-    auto p = makeSdlPlatform(o);
+    auto p = openWithRealClock({72, 128}, false);
     ASSERT_TRUE(p);
     Input input;
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
