@@ -11,6 +11,7 @@
 #include "engine/render/Batch2D.h"
 
 #include "engine/render/Gl.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/ShelfPacker.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -24,27 +25,15 @@
 namespace pw {
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// After glsl::kColoredVertexInputs; positions in pixels, y up.
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 uniform vec2 uInvHalfSize;
-out vec2 vUv;
-out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = vec4(aPos * uInvHalfSize - 1.0, 0.0, 1.0);
 }
-)";
-
-const char* kFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 struct Vertex {
@@ -216,7 +205,7 @@ struct Batch2D::Impl {
     bool ready() const { return program.valid(); }
 
     void create() {
-        program = gl::makeProgram("Batch2D", kVertex, kFragment);
+        program = gl::makeProgram("Batch2D", {glsl::kColoredVertexInputs, kVertex}, {glsl::kTexturedColorFragment});
         if (!program) return;
         uInvHalfSize = glGetUniformLocation(program.get(), "uInvHalfSize");
         uTex = glGetUniformLocation(program.get(), "uTex");

@@ -14,9 +14,9 @@ namespace {
 unsigned g_current = 0;
 unsigned g_generations = 0;
 
-GLuint compile(const std::string& label, GLenum kind, const char* source) {
+GLuint compile(const std::string& label, GLenum kind, Source source) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, GLsizei(source.size()), source.begin(), nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -72,7 +72,7 @@ Framebuffer makeFramebuffer() {
     return Framebuffer(n);
 }
 
-Program makeProgram(const std::string& label, const char* vertexSource, const char* fragmentSource) {
+Program makeProgram(const std::string& label, Source vertexSource, Source fragmentSource) {
     GLuint vs = compile(label, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = compile(label, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {

@@ -8,6 +8,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -75,7 +76,9 @@ Buffer makeBuffer();
 VertexArray makeVertexArray();
 Framebuffer makeFramebuffer();
 /// Compiles and links; on failure logs the compiler's message naming `label`
-/// and returns an empty program.
-Program makeProgram(const std::string& label, const char* vertexSource, const char* fragmentSource);
+/// and returns an empty program. Each shader's source may come in pieces
+/// (a shared start, then its own part), read in order as one text.
+using Source = std::initializer_list<const char*>;
+Program makeProgram(const std::string& label, Source vertexSource, Source fragmentSource);
 
 }  // namespace pw::gl

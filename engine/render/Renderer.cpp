@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,14 +22,8 @@
 namespace pw {
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec3 aUvU;
-layout(location = 8) in vec3 aUvV;
-uniform mat4 uViewProj;
+// After glsl::kMeshInputs.
+const char* kMeshVertex = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -88,13 +83,8 @@ void main() { fragColor = texture(uTex, vUv) * uColor; }
 // "Unlit/Gradient": the colour is worked out at the vertices and only
 // interpolated across, with no texture to sample: for a software driver a
 // full-screen gradient drawn so costs a fraction of sampling a picture of it.
-const char* kGradientVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec3 aUvU;
-layout(location = 8) in vec3 aUvV;
-uniform mat4 uViewProj;
+// After glsl::kMeshInputs.
+const char* kGradientVertex = R"(
 uniform vec4 uColor;
 uniform vec4 uColorV0;
 uniform vec4 uColorV1;
@@ -113,28 +103,16 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Lines and particles: vertices built on the CPU each frame.
-const char* kDynamicVertex = R"(#version 300 es
+// Lines and particles: vertices built on the CPU each frame. After
+// glsl::kColoredVertexInputs.
+const char* kDynamicVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
-)";
-
-const char* kDynamicFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 struct DynVertex {
@@ -261,10 +239,12 @@ struct Renderer::Gpu {
     }
 
     void create() {
-        lit.program = gl::makeProgram("Standard", kMeshVertex, kLitFragment);
-        unlit.program = gl::makeProgram("Unlit", kMeshVertex, kUnlitFragment);
-        gradient.program = gl::makeProgram("Unlit gradient", kGradientVertex, kGradientFragment);
-        dynamic = gl::makeProgram("Lines and particles", kDynamicVertex, kDynamicFragment);
+        lit.program = gl::makeProgram("Standard", {glsl::kMeshInputs, kMeshVertex}, {kLitFragment});
+        unlit.program = gl::makeProgram("Unlit", {glsl::kMeshInputs, kMeshVertex}, {kUnlitFragment});
+        gradient.program =
+            gl::makeProgram("Unlit gradient", {glsl::kMeshInputs, kGradientVertex}, {kGradientFragment});
+        dynamic = gl::makeProgram("Lines and particles", {glsl::kColoredVertexInputs, kDynamicVertex},
+                                  {glsl::kTexturedColorFragment});
         if (!ready()) return;
         lit.locate();
         unlit.locate();
