@@ -1,5 +1,6 @@
 #include "game/meta/GiftCollectionScreen.h"
 
+#include "engine/platform/base/Input.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -8,6 +9,7 @@
 #include "game/core/SavedState.h"
 #include "game/screens/ScreenKit.h"
 #include "game/meta/DailyEventTimer.h"
+#include "game/screens/ItweenTransistion.h"
 #include "game/screens/MainMenuManager.h"
 
 #include <algorithm>
@@ -21,7 +23,9 @@ void GiftCollectionScreen::onEnable() {
     for (const auto& coin : TempCoins)
         if (GameObject* g = coin.get()) World::current().destroy(*g);
     TempCoins.clear();
-    startSequence(CollectEvent());
+    shownInFrame_ = pw::Time::frameCount();
+    paid_ = closing_ = false;
+    collect_ = startSequence(CollectEvent());
     RandomValue = pw::Random::range(50, 100);
     if (pw::ui::Text* t = GiftCollectionScreenText.get())
         t->setText("You Got " + std::to_string(RandomValue) + " Coins !");
@@ -30,14 +34,34 @@ void GiftCollectionScreen::onEnable() {
     screenkit::setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
 }
 
+void GiftCollectionScreen::update() {
+    // The back key takes the gift at once: the coins are paid now, not lost,
+    // and the pop-up closes as the others do. Not in the frame it opened.
+    if (closing_ || pw::Time::frameCount() == shownInFrame_) return;
+    if (!World::current().input().keyPressed(pw::Key::Back)) return;
+    stopSequence(collect_);
+    Pay();
+    closing_ = true;
+    closeScreenThen(*this, gameObject(), &GiftCollectionScreen::Close);
+}
+
 pw::Sequence GiftCollectionScreen::CollectEvent() {
     co_await pw::WaitForSeconds{2};
-    {
-        SavedState::Together together;
-        screenkit::setNumber(CoinsText, SavedState::add(Keys::TotalCoins, RandomValue));
-        SavedState::set(Keys::FirstTimeChecker, 0);
-    }
+    Pay();
     co_await pw::WaitForSeconds{0.3f};
+    closing_ = true;
+    Close();
+}
+
+void GiftCollectionScreen::Pay() {
+    if (paid_) return;
+    paid_ = true;
+    SavedState::Together together;
+    screenkit::setNumber(CoinsText, SavedState::add(Keys::TotalCoins, RandomValue));
+    SavedState::set(Keys::FirstTimeChecker, 0);
+}
+
+void GiftCollectionScreen::Close() {
     MainMenuManager* manager = MainMenuManager::Instance.get();
     if (manager)
         if (GameObject* menu = manager->_PoPUpScreens.MainMenu.get()) menu->setActive(true);

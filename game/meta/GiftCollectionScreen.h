@@ -2,7 +2,7 @@
 // GiftCollectionScreen: the daily gift pop-up. Each time it shows it draws
 // 50 to 99 coins, says so, bursts 35 coin pictures out of `CoinHolder`, pays
 // the coins 2 s later and, 0.3 s after that, goes back to the main menu and
-// starts the next gift window.
+// starts the next gift window. The back key pays at once and closes it.
 #include "engine/object/World.h"
 #include "engine/time/Sequence.h"
 #include "engine/ui/Text.h"
@@ -22,9 +22,21 @@ class GiftCollectionScreen : public pw::Behaviour<GiftCollectionScreen> {
     std::vector<pw::Handle<pw::GameObject>> TempCoins;
 
     void onEnable() override;
+    void update() override;
 
     pw::Sequence CollectEvent();
     pw::Sequence CoinBurst();
+
+  private:
+    /// Pays the gift, once each time the screen shows.
+    void Pay();
+    /// Back to the main menu; the next gift window starts.
+    void Close();
+
+    pw::SequenceRef collect_;
+    long shownInFrame_ = -1;
+    bool paid_ = false;
+    bool closing_ = false;
 };
 
 /// One coin of the burst: fades in over 1.5 s; once launched, flies up with

@@ -214,6 +214,31 @@ TEST(DailyGift, AfterTheEndTheGiftPaysAndANewWindowStarts) {
               kNoon + 10 * kSecond + DailyEventTimer::kWindow);
 }
 
+TEST(DailyGift, TheBackKeyPaysTheGiftAtOnceAndClosesIt) {
+    Menu m;
+    m.storeWindow(kNoon - kSecond);
+    ASSERT_TRUE(m.until([&] { return m.label() == "READY!"; }));
+    const int before = SavedState::get(Keys::TotalCoins);
+    ASSERT_TRUE(m.press("DailyGift"));
+    ASSERT_TRUE(m.until([&] { return m.giftShown(); }));
+    const int gift =
+        MainMenuManager::Instance->_PoPUpScreens.GiftCollectionScreen->getComponent<GiftCollectionScreen>()->RandomValue;
+    m.frames(30);  // half a second in, well before it pays by itself
+    m.world().input().key(pw::Key::Back);
+    m.frames(1);
+    EXPECT_EQ(SavedState::get(Keys::TotalCoins), before + gift) << "paid with the press";
+    m.clock.at(kNoon + 10 * kSecond);
+    m.frames(30);
+    EXPECT_FALSE(m.giftShown());
+    EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
+    EXPECT_FALSE(m.world().find("QuitPromptCanvas/QuitPrompt")) << "one press leaves one screen";
+    ASSERT_TRUE(m.until([&] { return SavedState::get(Keys::FirstTimeChecker) == 1; }));
+    EXPECT_EQ(servertime::parseStored(SavedState::get(Keys::ServereventEndTime)),
+              kNoon + 10 * kSecond + DailyEventTimer::kWindow);
+    m.frames(180);  // past the moment it would have paid by itself
+    EXPECT_EQ(SavedState::get(Keys::TotalCoins), before + gift) << "paid once";
+}
+
 TEST(DailyGift, BadAnswersStoreNothingAndLogOneLine) {
     for (const std::string& body : std::vector<std::string>{"", "not a date", "2026-02-30/10:00:00", std::string(4000, '7')}) {
         SCOPED_TRACE(body.substr(0, 20));
