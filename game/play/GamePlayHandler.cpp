@@ -30,8 +30,12 @@ using pw::World;
 namespace {
 
 constexpr glm::vec4 kGreen{0, 1, 0, 1};
-/// How far beside the score's middle a pop-up rises.
+/// How far beside the score's middle a pop-up rises, and how far under it.
 constexpr float kPopUpSide = 150;
+constexpr float kPopUpBelow = 100;
+/// On a wide screen the score stands just right of the pin column, so the
+/// pop-ups take its right and, lower, its middle instead of its left.
+constexpr float kWidePopUpBelow = 120;
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 /// A pin indicator stands at half its template's size.
 constexpr float kIndicatorScale = 0.5f;
@@ -91,7 +95,11 @@ void GamePlayHandler::Addscore(int _score) {
         GameObject& popup = world.instantiate(*Addscoreobj, score->transform().parent());
         // Beside the digits, left and right in turn, so that quick landings
         // neither pile their pop-ups up nor cover the total.
-        popup.transform().setLocalPosition({ScoreMultiplier % 2 ? -kPopUpSide : kPopUpSide, -100, 0});
+        const HudLayout* layout = getComponent<HudLayout>();
+        const bool odd = ScoreMultiplier % 2 != 0;
+        const glm::vec3 at = layout && layout->wide() ? glm::vec3(odd ? 0 : kPopUpSide, odd ? -kWidePopUpBelow : -kPopUpBelow, 0)
+                                                      : glm::vec3(odd ? -kPopUpSide : kPopUpSide, -kPopUpBelow, 0);
+        popup.transform().setLocalPosition(at);
         popup.transform().setLocalScale(glm::vec3(1));
         setText(popup.getComponent<pw::ui::Text>(), fmt::format("+{}", ScoreMultiplier));
         pw::tweens().moveTo(&popup, pw::TweenAxis::Y, 0.f, 1.f).ease(pw::Ease::linear);

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Capture.h"
 #include "engine/render/Image.h"
+#include "engine/ui/Text.h"
 #include "game/bot/Bot.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Prefs.h"
@@ -207,5 +208,50 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::ValuesIn(screens()), [](
     return "Level" + std::to_string(info.param.level) + "Wheel" + std::to_string(info.param.wheel) + "At" +
            size.replace(size.find('x'), 1, "by");
 });
+
+// The score's pop-ups ("+3") rise beside or under the score while pins
+// land; while one can be seen it keeps off the rest of the display (on a wide
+// screen the score stands right of the pin column, so its left is no room).
+class ScorePopUps : public PlayLayout {};
+
+TEST_P(ScorePopUps, KeepClearOfTheDisplayWhileTheyShow) {
+    const Screen s = GetParam();
+    app = pwtest::openApp(kGamePlaySceneName, (dir / "data").string(), true, s.size);
+    pw::World& world = app->world();
+    Prefs::setUnlockedLevel(s.level);
+    Prefs::setPlayedLevel(s.level);
+    GameLevelState::resetForNewRun();
+    world.loadSceneNow(kGamePlaySceneName);
+    pw::GameObject* holder = world.find("ScoreHolder");
+    ASSERT_TRUE(holder);
+    Bot bot(world);
+    int seen = 0;
+    for (int i = 0; i < 60 * 30 && GameLevelState::currentSubLevel <= s.wheel; ++i) {
+        bot.beforeFrame();
+        world.runFrame(1 / 60.f);
+        bot.afterFrame();
+        std::vector<Box> boxes;
+        for (const char* name : {"Back", "HeartsNormal", "ProgressDotsObject", "CoinsPanel", "DiamondsPanel", "PinsHolder"})
+            if (auto r = rectOf(world, name)) boxes.push_back({name, *r});
+        for (pw::Transform* child : holder->transform().children()) {
+            auto* text = child->gameObject().getComponent<pw::ui::Text>();
+            if (!text || text->text.empty() || text->text[0] != '+' || text->color().a < 0.1f) continue;
+            ++seen;
+            const auto r = pw::describeObject(child->gameObject()).at("rect").get<std::vector<float>>();
+            const glm::vec4 rect(r[0], r[1], r[2], r[3]);
+            for (const Box& box : boxes)
+                EXPECT_FALSE(overlap(rect, box.rect)) << text->text << " at frame " << i << " covers " << box.name;
+        }
+    }
+    EXPECT_GT(seen, 0) << "no pop-up seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScorePopUps,
+                         ::testing::Values(Screen{1, 1, "720x1280"}, Screen{1, 1, "960x1280"}, Screen{1, 1, "1280x720"},
+                                           Screen{1, 1, "390x844"}),
+                         [](const auto& info) {
+                             std::string size = info.param.size;
+                             return "At" + size.replace(size.find('x'), 1, "by");
+                         });
 
 }  // namespace
