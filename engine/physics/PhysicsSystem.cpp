@@ -577,6 +577,35 @@ struct PhysicsSystem::Impl {
         }
     }
 
+    // Steps one Bullet world. Colliders without a body and kinematic bodies
+    // meet only dynamic bodies, so a world with none of those has nothing to
+    // find, solve or move: only the kinematic bodies' motion is kept up, as
+    // Bullet's step keeps it (their velocity over the step, from where they
+    // were to where they are). A wheel part's velocity is read only from a
+    // contact, so it is left until a step with a dynamic body works it out.
+    // The bounding boxes left behind are brought up to date by the first
+    // step that needs them.
+    void step(BulletWorld& w, float dt) {
+        bool simulated = false;
+        for (auto& ep : entries)
+            if (ep->in == &w && ep->dynamic()) {
+                simulated = true;
+                break;
+            }
+        if (simulated) {
+            w.world.stepSimulation(dt, 0);
+            return;
+        }
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (e.in != &w) continue;
+            if (e.body)
+                e.native->saveKinematicState(dt);
+            else
+                e.native->setInterpolationWorldTransform(e.native->getWorldTransform());
+        }
+    }
+
     static void clearPending(RigidBody& rb) {
         rb.pendingForce_ = rb.pendingImpulse_ = rb.pendingTorque_ = rb.pendingAngularImpulse_ = glm::vec3(0);
         rb.pendingAngularAcceleration_ = rb.pendingAngularVelocityChange_ = glm::vec3(0);
@@ -822,8 +851,8 @@ void PhysicsSystem::fixedStep(float dt) {
     impl_->syncStructure();
     impl_->syncPoses();
     impl_->applyCommands();
-    impl_->world3d.world.stepSimulation(dt, 0);
-    impl_->planar.world.stepSimulation(dt, 0);
+    impl_->step(impl_->world3d, dt);
+    impl_->step(impl_->planar, dt);
     impl_->sweepFastBodies(impl_->world3d);
     impl_->sweepFastBodies(impl_->planar);
     impl_->writeBack();

@@ -4,7 +4,9 @@
 // and colliders added, removed, re-parented, re-scaled, kinematic bodies and
 // body-less colliders moved to their transforms), steps the 3D world and the
 // planar world, writes dynamic bodies back to their transforms, then reports
-// every pair of colliders that started touching in this step. Which colliders
+// every pair of colliders that started touching in this step (a world with no
+// dynamic body in it has nothing to step: only the kinematic bodies' motion
+// is kept up). Which colliders
 // make up which Bullet object is worked out again only after a body or
 // collider was enabled or disabled or any object was re-parented; otherwise
 // each object's shape is only checked against its colliders.

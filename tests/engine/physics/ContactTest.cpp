@@ -137,6 +137,42 @@ TEST(Contact, KinematicBodyPushesDynamicOnesAndIgnoresFixedColliders) {
     EXPECT_GT(ball.getComponent<RigidBody>()->velocity().x, 4);
 }
 
+// A collider keeps its speed up while nothing in the world is dynamic, so
+// that a ball appearing right in its way is struck at that speed, and a
+// kinematic body's velocity reads the same whether or not anything moves
+// under the physics.
+TEST(Contact, MovingCollidersKeepTheirSpeedWhileNothingIsDynamic) {
+    struct Case {
+        const char* name;
+        bool kinematicBody;  // false: a collider without a body
+    };
+    for (const Case& c : {Case{"collider alone", false}, Case{"kinematic body", true}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        w.physics.setGravity({0, 0, 0});
+        GameObject& paddle = w.box("Paddle", {0, 0, 0}, {0.5f, 1, 1});
+        if (c.kinematicBody) paddle.addComponent<RigidBody>().isKinematic = true;
+        const float perStep = 0.12f;  // 6 units per second, one step a frame
+        float x = 0;
+        for (int i = 0; i < 30; ++i) {
+            x += perStep;
+            paddle.transform().setPosition({x, 0, 0});
+            w.world.runFrame(0.02f);
+        }
+        if (c.kinematicBody) {
+            EXPECT_NEAR(paddle.getComponent<RigidBody>()->velocity().x, 6, 0.01f);
+        }
+        // Just within reach of the paddle's next move.
+        GameObject& ball = w.ball("Ball", {x + perStep + 0.25f + 0.29f, 0, 0}, 0.3f);
+        auto& ballLog = ball.addComponent<ContactLog>();
+        x += perStep;
+        paddle.transform().setPosition({x, 0, 0});
+        w.world.runFrame(0.02f);
+        ASSERT_EQ(ballLog.heard.size(), 1u);
+        EXPECT_NEAR(ballLog.heard[0].contact.relativeVelocity.x, -6, 0.01f) << "struck at the paddle's speed";
+    }
+}
+
 namespace {
 struct Heard {
     long frame;
