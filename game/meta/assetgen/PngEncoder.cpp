@@ -6,18 +6,6 @@
 #ifdef PINWHEEL_LIBPNG
 #include <png.h>
 #include <zlib.h>
-#else
-// The web build, which ships a native build's art and never writes its own,
-// has no libpng: stb's encoder, with none of the narrowing, does there.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 #endif
 
 namespace art {
@@ -134,17 +122,11 @@ std::vector<uint8_t> encodePngSmall(const pw::Image& image) {
 
 #else
 
+// The web build, which ships a native build's art and never writes its own,
+// has no libpng: the engine's encoder (stb's, with none of the narrowing)
+// does there.
 std::vector<uint8_t> encodePngSmall(const pw::Image& image) {
-    std::vector<uint8_t> out;
-    if (image.empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) return out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-            auto* bytes = static_cast<const uint8_t*>(data);
-            v->insert(v->end(), bytes, bytes + size);
-        },
-        &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
-    return out;
+    return pw::encodePng(image);
 }
 
 #endif
