@@ -25,3 +25,18 @@ find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 # Debian builds cpp-httplib as a shared library: its header alone does not link.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# A JDK, if there is one: the phone's native bridge is then compiled here too
+# (game/CMakeLists.txt) and called in a real JVM (tests/game/bridge/android).
+# CMake's own search does not know Debian's newer JDK folders, so it is told
+# the JDK of the javac on the PATH unless JAVA_HOME names one.
+if(NOT ANDROID)
+  if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+    find_program(PINWHEEL_JAVAC javac)
+    if(PINWHEEL_JAVAC)
+      file(REAL_PATH "${PINWHEEL_JAVAC}" javac)
+      cmake_path(GET javac PARENT_PATH javac_bin)
+      cmake_path(GET javac_bin PARENT_PATH JAVA_HOME)
+    endif()
+  endif()
+  find_package(JNI COMPONENTS JVM)
+endif()

@@ -1,8 +1,9 @@
 #pragma once
 // The platform side of the request bridge: static methods of the native class
 // `JarClass` on the phone, called by name. Only AndroidInterfaceHandler talks
-// to it. The phone's implementation (android/JniNativeBridge.cpp) is built for
-// Android only; tests put a recorder in its place.
+// to it. The phone's implementation (android/JniNativeBridge.cpp) is linked into
+// the game on Android only; tests put a recorder in its place, and call the
+// phone's in a JVM where a JDK is found (tests/game/bridge/android).
 //
 // Every call carries the platform's current activity as its last argument;
 // the implementation reads it anew for each call, so it is not part of the

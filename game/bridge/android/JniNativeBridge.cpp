@@ -1,8 +1,10 @@
 // The phone's native bridge: static methods of the Java class JarClass,
-// called through JNI on the game thread. Built for Android only (see
-// game/CMakeLists.txt). The class is looked up once, by the fully qualified
-// name the build sets (PINWHEEL_JAR_CLASS); each call passes the current
-// activity, read anew, as its last argument.
+// called through JNI on the game thread. Linked into the game on Android
+// only; elsewhere, where a JDK is found, it is compiled on its own and
+// called in a JVM by its test (see game/CMakeLists.txt). The class is looked
+// up once, by the fully qualified name the build sets (PINWHEEL_JAR_CLASS);
+// each call passes the current activity, read anew, as its last argument. A
+// method the class lacks, or one that throws, is logged and the game goes on.
 #include "engine/platform/base/Log.h"
 #include "game/bridge/NativeBridge.h"
 
@@ -47,16 +49,41 @@ class JniNativeBridge : public NativeBridge {
         last.l = activity;
         values.push_back(last);
         jmethodID id = env->GetStaticMethodID(class_, method.c_str(), signature.c_str());
-        if (id)
-            env->CallStaticVoidMethodA(class_, id, values.data());
-        else
+        if (!id) {
+            env->ExceptionClear();  // NoSuchMethodError
             pw::log::warn("the native bridge has no method {}{}", method, signature);
-        if (env->ExceptionCheck()) env->ExceptionClear();
+        } else {
+            env->CallStaticVoidMethodA(class_, id, values.data());
+            if (env->ExceptionCheck())
+                pw::log::warn("the native bridge's {} threw {}", method, takeException(env));
+        }
         for (jstring s : strings) env->DeleteLocalRef(s);
         if (activity) env->DeleteLocalRef(activity);
     }
 
   private:
+    /// The pending exception as its toString() says it, cleared.
+    static std::string takeException(JNIEnv* env) {
+        jthrowable thrown = env->ExceptionOccurred();
+        env->ExceptionClear();
+        std::string text = "an exception";
+        jclass objectClass = env->FindClass("java/lang/Object");
+        auto described = static_cast<jstring>(
+            env->CallObjectMethod(thrown, env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;")));
+        if (described && !env->ExceptionCheck()) {
+            const char* chars = env->GetStringUTFChars(described, nullptr);
+            if (chars) {
+                text = chars;
+                env->ReleaseStringUTFChars(described, chars);
+            }
+        }
+        env->ExceptionClear();
+        if (described) env->DeleteLocalRef(described);
+        env->DeleteLocalRef(objectClass);
+        env->DeleteLocalRef(thrown);
+        return text;
+    }
+
     bool findClass(JNIEnv* env) {
         if (class_ || looked_) return class_ != nullptr;
         looked_ = true;

@@ -1,0 +1,45 @@
+package com.pinwheel.bridge;
+
+import android.app.Activity;
+
+// Stands in for the phone's JarClass: a few of its static methods, in the
+// shapes the game calls them, each writing down how it was called.
+public final class JarClass {
+    private static final StringBuilder calls = new StringBuilder();
+
+    private static void record(String call, Activity activity) {
+        calls.append(call).append(" from ").append(activity).append('\n');
+    }
+
+    // Every call written down since the last take, one a line.
+    public static String takeCalls() {
+        String taken = calls.toString();
+        calls.setLength(0);
+        return taken;
+    }
+
+    public static void initialize(Activity a) {
+        record("initialize()", a);
+    }
+
+    public static void showBanner(boolean top, Activity a) {
+        record("showBanner(" + top + ")", a);
+    }
+
+    public static void submitScore(int board, int score, Activity a) {
+        record("submitScore(int " + board + ", int " + score + ")", a);
+    }
+
+    public static void submitScore(int board, float score, Activity a) {
+        record("submitScore(int " + board + ", float " + score + ")", a);
+    }
+
+    public static void analyticsEvent(String name, Activity a) {
+        record("analyticsEvent(" + name + ")", a);
+    }
+
+    public static void rateApp(Activity a) {
+        record("rateApp()", a);
+        throw new IllegalStateException("no store on this phone");
+    }
+}
