@@ -191,16 +191,8 @@ float clearanceIn(const Shot& shot, int i, float offset) {
     return clear;
 }
 
-bool hitsStuckPin(const Shot& shot, const Flight& f, float tip, float turn, const Margins& margins) {
-    for (const StuckPin& p : shot.pins) {
-        if (tip > p.outerRadius + p.halfWidth || tip + f.length < p.innerRadius) continue;
-        const float r = std::max({tip, p.innerRadius, 0.3f});
-        const float limit = std::atan((p.halfWidth + f.halfWidth) / r) * kDegrees + margins.pin;
-        if (std::abs(angleDelta(p.angle + turn, kStrikeAngle)) < limit) return true;
-    }
-    return false;
-}
-
+/// Whether an obstacle stands in the way of the tip at `tip` while frame
+/// `frame`'s steps run (the wheel's turn plays no part in it).
 bool hitsObstacle(const Shot& shot, const Flight& f, float tip, int frame, const Margins& margins) {
     for (const ObstacleTrack& o : shot.obstacles) {
         if (o.angle.empty() || o.radius <= 0) continue;
@@ -215,35 +207,95 @@ bool hitsObstacle(const Shot& shot, const Flight& f, float tip, int frame, const
     return false;
 }
 
-}  // namespace
+/// What a throw now meets whichever way the wheel turns, worked out once for
+/// all the ways, step by step as far as any of them flies: where the tip is
+/// after each step of flight, which stuck pins it passes then (and how close
+/// to the strike line they may come), and whether an obstacle is in its way.
+class ThrowPath {
+  public:
+    ThrowPath(const Shot& shot, const Timeline& timeline, const Margins& margins)
+        : shot_(shot), timeline_(timeline), margins_(margins) {
+        flightSteps_ = timeline.steps() - timeline.releaseStep;
+        // The pin's own half-width seen at the outer face.
+        float r = 1;
+        for (const PartView& p : shot.parts) r = std::min(r, std::max(p.outerRadius, 0.3f));
+        pinAngle_ = std::atan(shot.flight.halfWidth / r) * kDegrees;
+        steps_.reserve(size_t(std::max(flightSteps_, 0)) + 1);
+        steps_.push_back({});  // flight steps count from 1
+    }
 
-Outcome predictThrow(const Shot& shot, const Timeline& timeline, const std::vector<float>& turn,
-                     const Margins& margins) {
+    /// The fate of the throw when the wheel turns by turn[s] after step s.
+    Outcome outcome(const std::vector<float>& turn);
+
+  private:
+    struct PinInReach {
+        float angle;  // now
+        float limit;  // degrees from the strike line within which the tip meets it
+    };
+    struct Step {
+        float tip = 0;
+        size_t pinsFrom = 0, pinsTo = 0;  // the pins passed: pins_[pinsFrom, pinsTo)
+        bool obstacle = false;
+    };
+
+    // Step m of flight, worked out when first asked for (in order).
+    const Step& step(int m) {
+        while (int(steps_.size()) <= m) {
+            const Flight& f = shot_.flight;
+            const int n = int(steps_.size());
+            Step st;
+            st.tip = tipAfter(f, timeline_, n);
+            st.pinsFrom = pins_.size();
+            for (const StuckPin& p : shot_.pins) {
+                if (st.tip > p.outerRadius + p.halfWidth || st.tip + f.length < p.innerRadius) continue;
+                const float r = std::max({st.tip, p.innerRadius, 0.3f});
+                pins_.push_back({p.angle, std::atan((p.halfWidth + f.halfWidth) / r) * kDegrees + margins_.pin});
+            }
+            st.pinsTo = pins_.size();
+            st.obstacle =
+                hitsObstacle(shot_, f, st.tip, timeline_.stepFrame[size_t(timeline_.releaseStep + n)], margins_);
+            steps_.push_back(st);
+        }
+        return steps_[size_t(m)];
+    }
+
+    bool hitsStuckPin(const Step& st, float turn) const {
+        for (size_t k = st.pinsFrom; k < st.pinsTo; ++k)
+            if (std::abs(angleDelta(pins_[k].angle + turn, kStrikeAngle)) < pins_[k].limit) return true;
+        return false;
+    }
+
+    const Shot& shot_;
+    const Timeline& timeline_;
+    const Margins& margins_;
+    int flightSteps_ = 0;
+    float pinAngle_ = 0;
+    std::vector<Step> steps_;
+    std::vector<PinInReach> pins_;
+};
+
+Outcome ThrowPath::outcome(const std::vector<float>& turn) {
+    const Shot& shot = shot_;
+    const Timeline& timeline = timeline_;
+    const Flight& f = shot.flight;
+    const int flightSteps = flightSteps_;
     Outcome out;
     if (shot.parts.empty()) {
         out.danger = "part";
         return out;
     }
-    const Flight& f = shot.flight;
-    const int flightSteps = timeline.steps() - timeline.releaseStep;
-    const float pinAngle = [&] {
-        // The pin's own half-width seen at the outer face.
-        float r = 1;
-        for (const PartView& p : shot.parts) r = std::min(r, std::max(p.outerRadius, 0.3f));
-        return std::atan(f.halfWidth / r) * kDegrees;
-    }();
-
     int contact = -1;
     for (int m = 1; m <= flightSteps; ++m) {
         const int s = timeline.releaseStep + m;
-        const float tip = tipAfter(f, timeline, m);
+        const Step& st = step(m);
+        const float tip = st.tip;
         const float t = turn[size_t(s)];
-        if (hitsStuckPin(shot, f, tip, t, margins)) {
+        if (hitsStuckPin(st, t)) {
             out.danger = "pin";
             out.contactStep = s;
             return out;
         }
-        if (hitsObstacle(shot, f, tip, timeline.stepFrame[size_t(s)], margins)) {
+        if (st.obstacle) {
             out.danger = "obstacle";
             out.contactStep = s;
             return out;
@@ -292,11 +344,11 @@ Outcome predictThrow(const Shot& shot, const Timeline& timeline, const std::vect
             out.part = i;
             return out;
         }
-        clearance = std::min(clearance, clearanceIn(shot, i, offset) - pinAngle);
+        clearance = std::min(clearance, clearanceIn(shot, i, offset) - pinAngle_);
     }
     out.part = part;
     out.clearance = clearance;
-    if (clearance < margins.edge) {
+    if (clearance < margins_.edge) {
         out.danger = "edge";
         return out;
     }
@@ -304,13 +356,21 @@ Outcome predictThrow(const Shot& shot, const Timeline& timeline, const std::vect
     return out;
 }
 
+}  // namespace
+
+Outcome predictThrow(const Shot& shot, const Timeline& timeline, const std::vector<float>& turn,
+                     const Margins& margins) {
+    return ThrowPath(shot, timeline, margins).outcome(turn);
+}
+
 Verdict judgeThrow(const Shot& shot, const Timeline& timeline, const std::vector<Scenario>& scenarios,
                    const Margins& margins) {
     Verdict v;
     v.safe = !scenarios.empty();
     double likeliest = -1;
+    ThrowPath path(shot, timeline, margins);
     for (const Scenario& sc : scenarios) {
-        const Outcome o = predictThrow(shot, timeline, sc.turn, margins);
+        const Outcome o = path.outcome(sc.turn);
         if (o.lands)
             v.landWeight += sc.weight;
         else
