@@ -1,7 +1,10 @@
 #include "game/bot/BotModel.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace bot {
@@ -232,14 +235,26 @@ class ThrowPath {
         float angle;  // now
         float limit;  // degrees from the strike line within which the tip meets it
     };
+    // The part facing the launch point after a turn, and how far off its
+    // middle the strike falls (many ways of turning agree until a draw).
+    struct Facing {
+        std::uint32_t turnBits = 0;
+        int part = -1;
+        float offset = 0;
+        float clearance = 0;  // clearanceIn(part, offset), once asked for
+        bool hasClearance = false;
+    };
+    static constexpr int kFacingsKept = 4;
     struct Step {
         float tip = 0;
         size_t pinsFrom = 0, pinsTo = 0;  // the pins passed: pins_[pinsFrom, pinsTo)
         bool obstacle = false;
+        std::array<Facing, kFacingsKept> facings;
+        int facingsKept = 0, nextFacing = 0;
     };
 
     // Step m of flight, worked out when first asked for (in order).
-    const Step& step(int m) {
+    Step& step(int m) {
         while (int(steps_.size()) <= m) {
             const Flight& f = shot_.flight;
             const int n = int(steps_.size());
@@ -257,6 +272,26 @@ class ThrowPath {
             steps_.push_back(st);
         }
         return steps_[size_t(m)];
+    }
+
+    Facing& facing(Step& st, float turn) {
+        const auto bits = std::bit_cast<std::uint32_t>(turn);
+        for (int k = 0; k < st.facingsKept; ++k)
+            if (st.facings[size_t(k)].turnBits == bits) return st.facings[size_t(k)];
+        Facing& f = st.facingsKept < kFacingsKept ? st.facings[size_t(st.facingsKept++)]
+                                                  : st.facings[size_t(st.nextFacing++ % kFacingsKept)];
+        f = Facing{};
+        f.turnBits = bits;
+        f.part = partAt(shot_, turn, kStrikeAngle, f.offset);
+        return f;
+    }
+
+    float clearanceOf(Facing& f) {
+        if (!f.hasClearance) {
+            f.clearance = clearanceIn(shot_, f.part, f.offset);
+            f.hasClearance = true;
+        }
+        return f.clearance;
     }
 
     bool hitsStuckPin(const Step& st, float turn) const {
@@ -287,7 +322,7 @@ Outcome ThrowPath::outcome(const std::vector<float>& turn) {
     int contact = -1;
     for (int m = 1; m <= flightSteps; ++m) {
         const int s = timeline.releaseStep + m;
-        const Step& st = step(m);
+        Step& st = step(m);
         const float tip = st.tip;
         const float t = turn[size_t(s)];
         if (hitsStuckPin(st, t)) {
@@ -304,10 +339,9 @@ Outcome ThrowPath::outcome(const std::vector<float>& turn) {
             if (m > contact + 1) break;
             continue;
         }
-        float offset = 0;
-        const int i = partAt(shot, t, kStrikeAngle, offset);
-        const PartView& p = shot.parts[size_t(i)];
-        const float face = p.outerRadius / std::max(std::cos(offset / kDegrees), 0.2f);
+        const Facing& facingNow = facing(st, t);
+        const PartView& p = shot.parts[size_t(facingNow.part)];
+        const float face = p.outerRadius / std::max(std::cos(facingNow.offset / kDegrees), 0.2f);
         if (tip <= face + f.contactBias) {
             if (!p.present) {
                 out.danger = "gap";
@@ -328,8 +362,8 @@ Outcome ThrowPath::outcome(const std::vector<float>& turn) {
     float clearance = 360.f;
     int part = -1;
     for (int m = std::max(1, contact - 1); m <= std::min(flightSteps, contact + 1); ++m) {
-        float offset = 0;
-        const int i = partAt(shot, turn[size_t(timeline.releaseStep + m)], kStrikeAngle, offset);
+        Facing& facingThen = facing(step(m), turn[size_t(timeline.releaseStep + m)]);
+        const int i = facingThen.part;
         if (part >= 0 && i != part) {
             // Sliding into the neighbour is fine when that one takes pins too.
             if (!landsIn(shot.parts[size_t(i)])) {
@@ -344,7 +378,7 @@ Outcome ThrowPath::outcome(const std::vector<float>& turn) {
             out.part = i;
             return out;
         }
-        clearance = std::min(clearance, clearanceIn(shot, i, offset) - pinAngle_);
+        clearance = std::min(clearance, clearanceOf(facingThen) - pinAngle_);
     }
     out.part = part;
     out.clearance = clearance;
