@@ -22,6 +22,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -118,8 +119,14 @@ std::shared_ptr<pw::Material> layerMaterial(int layer, bool skull) {
     return plain(layerColour(layer, skull));
 }
 
-pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry,
-                           std::map<int, std::shared_ptr<pw::Mesh>>& sectors) {
+/// The meshes every wheel template of a scene shares: the body layers' and
+/// the part sectors' (one per part count), each made once.
+struct WheelMeshes {
+    std::array<std::shared_ptr<pw::Mesh>, kBodyLayers> layers;
+    std::map<int, std::shared_ptr<pw::Mesh>> sectors;  // by part count
+};
+
+pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry, WheelMeshes& meshes) {
     pw::GameObject& wheel = world.createTemplate("Wheel" + std::to_string(entry.entry + 1));
     auto& controller = wheel.addComponent<WheelController>();
 
@@ -131,11 +138,13 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry,
     for (int j = 0; j < kBodyLayers; ++j) {
         pw::GameObject& layer = world.createObject("Layer" + std::to_string(j), &layers.transform());
         // Rising layers are smaller and taller, so each raised one shows as a new step.
-        const float radius = j == 0 ? kPartInnerRadius : 0.62f - 0.1f * float(j - 1);
-        const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
-        layer.addComponent<pw::MeshRenderer>(
-            uprightMesh(pw::Mesh::cylinder(radius, depth, 48)),
-            layerMaterial(j, entry.skull));
+        std::shared_ptr<pw::Mesh>& mesh = meshes.layers[size_t(j)];
+        if (!mesh) {
+            const float radius = j == 0 ? kPartInnerRadius : 0.62f - 0.1f * float(j - 1);
+            const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
+            mesh = uprightMesh(pw::Mesh::cylinder(radius, depth, 48));
+        }
+        layer.addComponent<pw::MeshRenderer>(mesh, layerMaterial(j, entry.skull));
         // The base strikes a pin that finds a gap between the parts (a
         // removed part): a ball, so that it still meets the pin in the
         // wheel's plane while the body bounces up.
@@ -149,7 +158,7 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry,
     // Wide enough at the outer face that neighbours meet: no gap lets a pin through.
     const glm::vec3 partSize{2 * kPartOuterRadius * std::tan(halfAngle) * 1.02f, kPartHeight, radialDepth};
     const PartLooks::Look look = entry.skull ? PartLooks::Look::SkullNormal : PartLooks::Look::Normal;
-    std::shared_ptr<pw::Mesh>& sector = sectors[n];
+    std::shared_ptr<pw::Mesh>& sector = meshes.sectors[n];
     if (!sector) sector = partSectorMesh(n);
     for (int i = 0; i < n; ++i) {
         pw::GameObject& group = world.createObject(std::to_string(i + 1), &wheel.transform());
@@ -182,8 +191,8 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry,
 
 std::vector<pw::GameObject*> buildWheelTemplates(pw::World& world) {
     std::vector<pw::GameObject*> wheels;
-    std::map<int, std::shared_ptr<pw::Mesh>> sectors;  // by part count
-    for (const WheelTemplate& entry : kWheelTemplates) wheels.push_back(&buildWheel(world, entry, sectors));
+    WheelMeshes meshes;
+    for (const WheelTemplate& entry : kWheelTemplates) wheels.push_back(&buildWheel(world, entry, meshes));
     return wheels;
 }
 
