@@ -2,80 +2,24 @@
 // method signature it builds from the arguments, the activity it passes
 // last, and a Java side that lacks the method or throws. The Java side is
 // the stand-in under java/, which writes down each call it gets.
-#include "engine/platform/base/Log.h"
 #include "game/bridge/NativeBridge.h"
+#include "game/bridge/android/JvmFixture.h"
 
 #include <gtest/gtest.h>
-#include <jni.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-JNIEnv* g_env = nullptr;
-jobject g_activity = nullptr;  // a global reference
-
-}  // namespace
-
-// What SDL hands the bridge on the phone: the game thread's JNIEnv, and the
-// activity as a new local reference, which the caller deletes.
-extern "C" void* SDL_AndroidGetJNIEnv() {
-    return g_env;
-}
-extern "C" void* SDL_AndroidGetActivity() {
-    return g_env->NewLocalRef(g_activity);
-}
-
-namespace {
-
+using jvm::g_env;
+using jvm::takeCalls;
 using Arguments = std::vector<NativeBridge::Argument>;
 
-class JniBridge : public ::testing::Test {
+class JniBridge : public jvm::Test {
   protected:
-    // One JVM a process (a JVM cannot be made twice in one), over the
-    // stand-in's classes; -Xrs leaves the process's signals (Ctrl+C, a
-    // timeout's) as they were.
-    static void SetUpTestSuite() {
-        if (g_env) return;
-        std::string classPath = "-Djava.class.path=" PINWHEEL_TEST_CLASSES;
-        JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
-        JavaVMInitArgs args{JNI_VERSION_1_8, 2, options, JNI_FALSE};
-        JavaVM* vm = nullptr;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&vm, &env, &args), JNI_OK);
-        g_env = static_cast<JNIEnv*>(env);
-        jclass activityClass = g_env->FindClass("android/app/Activity");
-        ASSERT_NE(activityClass, nullptr);
-        jobject activity =
-            g_env->NewObject(activityClass, g_env->GetMethodID(activityClass, "<init>", "()V"));
-        g_activity = g_env->NewGlobalRef(activity);
-        g_env->DeleteLocalRef(activity);
-        g_env->DeleteLocalRef(activityClass);
-    }
-
-    void SetUp() override {
-        ASSERT_NE(g_env, nullptr) << "no JVM";
-        takeCalls();  // what an earlier case left
-        pw::log::setSink([this](pw::log::Level, std::string_view line) { logged.emplace_back(line); });
-    }
-    void TearDown() override { pw::log::setSink({}); }
-
-    /// The calls the Java side has had since the last take, one a line.
-    std::string takeCalls() {
-        jclass jar = g_env->FindClass("com/pinwheel/bridge/JarClass");
-        jmethodID take = g_env->GetStaticMethodID(jar, "takeCalls", "()Ljava/lang/String;");
-        auto text = static_cast<jstring>(g_env->CallStaticObjectMethod(jar, take));
-        const char* chars = g_env->GetStringUTFChars(text, nullptr);
-        std::string calls = chars;
-        g_env->ReleaseStringUTFChars(text, chars);
-        g_env->DeleteLocalRef(text);
-        g_env->DeleteLocalRef(jar);
-        return calls;
-    }
-
     std::unique_ptr<NativeBridge> bridge = NativeBridge::platform();
-    std::vector<std::string> logged;
 };
 
 struct CallCase {
