@@ -48,6 +48,16 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
     return t;
 }
 
+std::shared_ptr<Texture> Texture::fromShared(int width, int height,
+                                             std::shared_ptr<const std::vector<uint8_t>> rgba) {
+    if (rgba && rgba->size() != size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4) return nullptr;
+    auto t = fromPixels(width, height, nullptr);
+    if (!t || !gl::hasContext() || !rgba) return t;
+    t->context_ = gl::currentContext();
+    t->shared_ = std::move(rgba);
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
     std::string why;
     const std::optional<glm::ivec2> size = pngSize(path, &why);
@@ -73,7 +83,7 @@ std::shared_ptr<Texture> Texture::white() {
 }
 
 bool Texture::decode() const {
-    if (!pixels_.empty()) return true;
+    if (shared_ || !pixels_.empty()) return true;
     if (failed_ || path_.empty() || !context_) return false;
     std::string why;
     std::optional<Image> img = decodePng(path_, &why);
@@ -89,7 +99,7 @@ bool Texture::decode() const {
 }
 
 bool Texture::canGivePixels() const {
-    return context_ && matchesContext() && !failed_ && (!pixels_.empty() || !path_.empty());
+    return context_ && matchesContext() && !failed_ && (shared_ || !pixels_.empty() || !path_.empty());
 }
 
 void Texture::dropFilePixels() const {
@@ -108,7 +118,7 @@ bool Texture::makeName() const {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    upload(0, {width_, height_}, pixels_.data());
+    upload(0, {width_, height_}, texels());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -128,7 +138,7 @@ void Texture::useMipmaps() const {
     glm::ivec2 size{width_, height_};
     Level level;
     for (int i = 1; size != glm::ivec2(1); ++i) {
-        level = halveTexels(size, i == 1 ? pixels_.data() : level.rgba.data());
+        level = halveTexels(size, i == 1 ? texels() : level.rgba.data());
         upload(i, level.size, level.rgba.data());
         size = level.size;
     }
@@ -140,7 +150,8 @@ void Texture::useMipmaps() const {
 std::optional<Texture::Level> Texture::mipLevel(int level) const {
     if (level < 0 || !matchesContext() || !decode()) return std::nullopt;
     Level out{{width_, height_}, {}};
-    if (path_.empty()) out.rgba = pixels_;
+    if (shared_) out.rgba = *shared_;
+    else if (path_.empty()) out.rgba = pixels_;
     else out.rgba.swap(pixels_);  // read again from the file when next needed
     for (int i = 0; i < level && out.size != glm::ivec2(1); ++i) out = halve(out);
     return out;

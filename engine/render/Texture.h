@@ -28,6 +28,11 @@ class Texture {
 public:
     /// From RGBA8 pixels, rows bottom-up or top-down as `topDown` says.
     static std::shared_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba, bool topDown = true);
+    /// Over RGBA8 pixels, rows bottom-up, shared with their maker rather
+    /// than copied. The maker leaves them as they are from now on (a font
+    /// adding glyphs writes them into a copy of its own).
+    static std::shared_ptr<Texture> fromShared(int width, int height,
+                                               std::shared_ptr<const std::vector<uint8_t>> rgba);
     /// Reads a PNG file's header; nullptr (and one log line naming the path)
     /// when it cannot. The pixels are decoded when first needed; a file whose
     /// pixels then prove unreadable is reported the same way and draws as
@@ -74,6 +79,7 @@ public:
 private:
     Texture() = default;
     bool decode() const;
+    const uint8_t* texels() const { return shared_ ? shared_->data() : pixels_.data(); }
     bool makeName() const;
     void dropFilePixels() const;
     int width_ = 0, height_ = 0;
@@ -85,6 +91,7 @@ private:
     // until its GL texture or the atlas page has them, and reads the file
     // again if they are needed after that.
     mutable std::vector<uint8_t> pixels_;
+    std::shared_ptr<const std::vector<uint8_t>> shared_;  // in place of pixels_, from fromShared
     std::string path_;                     // the PNG still to decode, if any
 };
 

@@ -154,6 +154,17 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
     return f;
 }
 
+namespace {
+
+// The atlas is white; glyphs only write coverage into alpha.
+std::shared_ptr<std::vector<uint8_t>> blankAtlas(glm::ivec2 size) {
+    auto atlas = std::make_shared<std::vector<uint8_t>>(size_t(size.x) * size_t(size.y) * 4, 0);
+    for (size_t i = 0; i < atlas->size(); i += 4) (*atlas)[i] = (*atlas)[i + 1] = (*atlas)[i + 2] = 255;
+    return atlas;
+}
+
+}  // namespace
+
 Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
     static uint64_t made = 0;
     serial_ = ++made;
@@ -164,9 +175,7 @@ Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) 
     int side = 256;
     while (side < pixelSize * 4) side *= 2;
     atlasSize_ = {side, side};
-    atlas_.assign(size_t(side) * size_t(side) * 4, 0);
-    // The atlas is white; glyphs only write coverage into alpha.
-    for (size_t i = 0; i < atlas_.size(); i += 4) atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
+    atlas_ = blankAtlas(atlasSize_);
 }
 
 Font::~Font() {
@@ -179,17 +188,24 @@ void Font::place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w
         shelfHeight_ = 0;
     }
     while (shelf_.y + h + 1 > atlasSize_.y) {
-        // Grow downwards: existing rows keep their places.
-        const glm::ivec2 old = atlasSize_;
+        // Grow downwards: existing rows keep their places from the top, so
+        // in rows stored bottom-up the old ones go to the top of the new.
+        const std::shared_ptr<std::vector<uint8_t>> old = atlas_;
         atlasSize_.y *= 2;
-        atlas_.resize(size_t(atlasSize_.x) * size_t(atlasSize_.y) * 4, 0);
-        for (size_t i = size_t(old.x) * size_t(old.y) * 4; i < atlas_.size(); i += 4)
-            atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
+        atlas_ = blankAtlas(atlasSize_);
+        std::copy(old->begin(), old->end(), atlas_->end() - std::ptrdiff_t(old->size()));
     }
-    for (int y = 0; y < h; ++y)
+    // A texture made from the atlas keeps what it was given: new glyphs
+    // go into a copy of their own.
+    if (atlas_.use_count() > 1) atlas_ = std::make_shared<std::vector<uint8_t>>(*atlas_);
+    // Rows are placed from the top and stored bottom-up.
+    std::vector<uint8_t>& atlas = *atlas_;
+    for (int y = 0; y < h; ++y) {
+        const size_t row = size_t(atlasSize_.y - 1 - (shelf_.y + y)) * size_t(atlasSize_.x);
         for (int x = 0; x < w; ++x)
-            atlas_[(size_t(shelf_.y + y) * size_t(atlasSize_.x) + size_t(shelf_.x + x)) * 4 + 3] =
+            atlas[(row + size_t(shelf_.x + x)) * 4 + 3] =
                 rgba[size_t(y0 + y) * size_t(pitch) + size_t(x0 + x) * 4 + 3];
+    }
     g.atlas = shelf_;
     g.size = {w, h};
     shelf_.x += w + 1;
@@ -337,7 +353,7 @@ void Font::layout(std::vector<GlyphQuad>& out, std::string_view utf8, glm::vec2 
 
 const std::shared_ptr<Texture>& Font::texture() {
     if (dirty_ || !texture_ || textureContext_ != gl::currentContext()) {
-        texture_ = Texture::fromPixels(atlasSize_.x, atlasSize_.y, atlas_.data(), true);
+        texture_ = Texture::fromShared(atlasSize_.x, atlasSize_.y, atlas_);
         textureContext_ = gl::currentContext();
         dirty_ = false;
     }

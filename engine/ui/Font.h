@@ -81,8 +81,8 @@ class Font {
     /// GL context changed).
     const std::shared_ptr<Texture>& texture();
     glm::ivec2 atlasSize() const { return atlasSize_; }
-    /// RGBA rows, top-down.
-    const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
+    /// RGBA rows, bottom-up (as its texture has them).
+    const std::vector<uint8_t>& atlasPixels() const { return *atlas_; }
     size_t glyphCount() const { return glyphs_.size(); }
 
   private:
@@ -104,7 +104,10 @@ class Font {
     uint64_t serial_ = 0;
     int pixelSize_, ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::map<char32_t, Glyph> glyphs_;
-    std::vector<uint8_t> atlas_;
+    // Shared with the textures made from it rather than copied into each:
+    // glyphs added after a texture was made go into a copy, so every
+    // texture keeps the pixels it was made with.
+    std::shared_ptr<std::vector<uint8_t>> atlas_;
     glm::ivec2 atlasSize_{0};
     glm::ivec2 shelf_{1, 1};  // next free place on the current shelf
     int shelfHeight_ = 0;

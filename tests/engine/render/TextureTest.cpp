@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pw::test {
@@ -81,25 +82,36 @@ TEST_F(TextureTest, MipmapLevelsAreTheOnesTheDriverMakes) {
     }
 }
 
-TEST_F(TextureTest, APngDrawsTheRightWayUpFromThePageAndFromItsOwnTexture) {
-    // Top row red, bottom row blue. The first quad samples the atlas page,
-    // the second (v up to 2, clamped) the texture's own GL texture: both
-    // show blue at the bottom and red at the top.
+TEST_F(TextureTest, AnImageDrawsTheRightWayUpFromThePageAndFromItsOwnTexture) {
+    // Top row red, bottom row blue, read from a PNG (rows top-down) and
+    // shared by its maker (rows bottom-up). The first quad samples the
+    // atlas page, the second (v up to 2, clamped) the texture's own GL
+    // texture: both show blue at the bottom and red at the top.
     Image img{1, 2, {255, 0, 0, 255, 0, 0, 255, 255}};
     ASSERT_TRUE(writePngAtomic(img, (dir / "two.png").string()));
-    const auto texture = Texture::loadPng((dir / "two.png").string());
-    ASSERT_TRUE(texture);
-    Batch2D batch;
-    batch.begin(size());
-    batch.drawRect(texture, {0, 0}, {10, 40}, glm::vec4(1));
-    batch.drawRect(texture, {20, 0}, {30, 40}, glm::vec4(1), {0, 0}, {1, 2});
-    EXPECT_EQ(batch.end(), 2);
-    const Image shot = captureScreen();
-    const auto fromBottom = [&](int x, int row) { return px(shot, x, shot.height - 1 - row); };
-    for (int x : {5, 25}) {
-        EXPECT_TRUE(near(fromBottom(x, 3), {0, 0, 255, 255})) << "bottom, x " << x;
-        EXPECT_TRUE(near(fromBottom(x, 36), {255, 0, 0, 255})) << "top, x " << x;
+    const auto bottomUp =
+        std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255});
+    const std::pair<const char*, std::shared_ptr<Texture>> cases[] = {
+        {"png", Texture::loadPng((dir / "two.png").string())},
+        {"shared", Texture::fromShared(1, 2, bottomUp)},
+    };
+    for (const auto& [what, texture] : cases) {
+        ASSERT_TRUE(texture) << what;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Batch2D batch;
+        batch.begin(size());
+        batch.drawRect(texture, {0, 0}, {10, 40}, glm::vec4(1));
+        batch.drawRect(texture, {20, 0}, {30, 40}, glm::vec4(1), {0, 0}, {1, 2});
+        EXPECT_EQ(batch.end(), 2) << what;
+        const Image shot = captureScreen();
+        const auto fromBottom = [&](int x, int row) { return px(shot, x, shot.height - 1 - row); };
+        for (int x : {5, 25}) {
+            EXPECT_TRUE(near(fromBottom(x, 3), {0, 0, 255, 255})) << what << ": bottom, x " << x;
+            EXPECT_TRUE(near(fromBottom(x, 36), {255, 0, 0, 255})) << what << ": top, x " << x;
+        }
     }
+    EXPECT_FALSE(Texture::fromShared(2, 2, bottomUp)) << "pixels for another size";
 }
 
 TEST_F(TextureTest, APngBrokenAfterItsHeaderIsReportedOnceAndDrawsAsNoTexture) {

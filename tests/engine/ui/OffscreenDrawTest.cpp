@@ -4,12 +4,15 @@
 #include "UiFixture.h"
 
 #include "engine/render/Gl.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace pw::ui::test {
@@ -122,6 +125,46 @@ TEST_F(OffscreenUi, TextDrawsItsGlyphsInsideItsRectangle) {
         }
     EXPECT_GT(white, 200);  // solid strokes of two letters some 75 pixels tall
     EXPECT_EQ(outsideNotBlue, 0);
+}
+
+TEST_F(OffscreenUi, AFontTextureKeepsThePixelsItWasMadeWithAsGlyphsAreAdded) {
+    // A size no other test uses, so the atlas starts empty.
+    auto font = Font::get(37);
+    ASSERT_TRUE(font);
+    const glm::vec2 box(1000, 100);
+    font->layout("A", {0, 0}, box, TextAnchor::LowerLeft);
+    const std::shared_ptr<Texture> first = font->texture();
+    const std::optional<Texture::Level> made = first->mipLevel(0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->rgba, font->atlasPixels());
+
+    font->layout("B", {0, 0}, box, TextAnchor::LowerLeft);
+    const std::shared_ptr<Texture> second = font->texture();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(first->mipLevel(0)->rgba, made->rgba) << "the first texture has no B";
+    EXPECT_NE(second->mipLevel(0)->rgba, made->rgba);
+    EXPECT_EQ(second->mipLevel(0)->rgba, font->atlasPixels());
+
+    // Growing keeps every glyph where it was, counted from the top: the
+    // grown atlas (rows bottom-up) ends with the smaller one's rows.
+    const glm::ivec2 small = font->atlasSize();
+    std::string many;
+    for (char32_t c = 0xC0; c < 0x250 && font->atlasSize() == small; c += 8) {
+        for (char32_t k = c; k < c + 8; ++k)
+            many += std::string{char(0xC0 | (k >> 6)), char(0x80 | (k & 0x3F))};
+        font->layout(many, {0, 0}, box, TextAnchor::LowerLeft, 1, true);
+    }
+    ASSERT_NE(font->atlasSize(), small) << "the atlas should have grown";
+    const std::vector<uint8_t> before = second->mipLevel(0)->rgba;
+    const std::vector<uint8_t>& grown = font->atlasPixels();
+    ASSERT_GT(grown.size(), before.size());
+    const size_t top = grown.size() - before.size();
+    size_t inked = 0, moved = 0;
+    for (size_t i = 3; i < before.size(); i += 4)
+        if (before[i]) ++inked, moved += grown[top + i] != before[i];
+    EXPECT_GT(inked, 100u);
+    EXPECT_EQ(moved, 0u) << "A and B are where they were";
+    EXPECT_EQ(second->mipLevel(0)->size, small) << "the older texture keeps its size";
 }
 
 TEST_F(OffscreenUi, MasksClipWhatTheirChildrenDraw) {
