@@ -81,12 +81,78 @@ constexpr float kSweepOverlap = 0.005f;
 // The braking is left out: a pin keeps the speed it strikes with, and the
 // system's own sweep of the whole shape (sweepFastBodies) puts it at the
 // surface, where the next step finds the contact.
+//
+// A kinematic object marked with lateVelocity (a collider without a body: a
+// wheel part, a stuck pin) has its velocity over the step worked out only
+// when a dynamic body meets it: before the solver for the objects of the
+// step's contact manifolds, or when a contact asks for it (settle). The
+// others keep their place as the start of the next step's motion (endStep).
+// Either way a velocity comes out as Bullet's own step would make it.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    static void setLateVelocity(btRigidBody& body, bool late) { body.setUserIndex2(late ? kLateVelocity : 0); }
+
+    void settle(const btCollisionObject& object) {
+        auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(&object));
+        if (!body || body->getUserIndex3() != kVelocityLeft) return;
+        body->setUserIndex3(0);
+        body->saveKinematicState(lateStep_);
+    }
+
+    void endStep() {
+        for (btRigidBody* body : late_)
+            if (body->getUserIndex3() == kVelocityLeft) {
+                body->setUserIndex3(0);
+                body->setInterpolationWorldTransform(body->getWorldTransform());
+            }
+        late_.clear();
+    }
+
+    // A body leaving the world takes its place in the list with it.
+    void removeRigidBody(btRigidBody* body) override {
+        if (body->getUserIndex3() == kVelocityLeft) {
+            body->setUserIndex3(0);
+            std::erase(late_, body);
+        }
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+
   protected:
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+    void saveKinematicState(btScalar timeStep) override {
+        lateStep_ = timeStep;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            if (body->getUserIndex2() == kLateVelocity && timeStep != 0) {
+                if (body->getUserIndex3() != kVelocityLeft) late_.push_back(body);
+                body->setUserIndex3(kVelocityLeft);
+            } else {
+                body->saveKinematicState(timeStep);
+            }
+        }
+    }
+
+    void solveConstraints(btContactSolverInfo& info) override {
+        btDispatcher& d = *getDispatcher();
+        for (int m = 0; m < d.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = d.getManifoldByIndexInternal(m);
+            settle(*manifold->getBody0());
+            settle(*manifold->getBody1());
+        }
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+
+  private:
+    // Marks in a body's spare user indices (Bullet starts them at -1):
+    // index 2 says its velocity may wait, index 3 that it waits now.
+    static constexpr int kLateVelocity = 1;
+    static constexpr int kVelocityLeft = 1;
+    std::vector<btRigidBody*> late_;
+    btScalar lateStep_ = 0;
 };
 
 // Bullet's pools hold 4,096 contact manifolds and as many collision
@@ -232,7 +298,10 @@ struct Entry {
     btVector3 impactLinear{0, 0, 0}, impactAngular{0, 0, 0}, impactCentre{0, 0, 0};
     btTransform stepStart = btTransform::getIdentity();
     btVector3 impactVelocityAt(const btVector3& point) const {
-        if (!dynamic()) return native->getVelocityInLocalPoint(point - native->getCenterOfMassPosition());
+        if (!dynamic()) {
+            in->world.settle(*native);
+            return native->getVelocityInLocalPoint(point - native->getCenterOfMassPosition());
+        }
         return impactLinear + impactAngular.cross(point - impactCentre);
     }
 };
@@ -469,6 +538,8 @@ struct PhysicsSystem::Impl {
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (e.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.native->setCollisionFlags(flags);
+        // Only contacts read the velocity of a collider without a body.
+        DynamicsWorld::setLateVelocity(*e.native, !e.body);
         e.mass = -1;  // mass properties are set again below
         applySettings(e);
         const Pose pose = nativePose(e);
@@ -857,6 +928,8 @@ void PhysicsSystem::fixedStep(float dt) {
     impl_->sweepFastBodies(impl_->planar);
     impl_->writeBack();
     impl_->reportContacts();
+    impl_->world3d.world.endStep();
+    impl_->planar.world.endStep();
 }
 
 void PhysicsSystem::sceneUnloaded() {

@@ -137,21 +137,24 @@ TEST(Contact, KinematicBodyPushesDynamicOnesAndIgnoresFixedColliders) {
     EXPECT_GT(ball.getComponent<RigidBody>()->velocity().x, 4);
 }
 
-// A collider keeps its speed up while nothing in the world is dynamic, so
-// that a ball appearing right in its way is struck at that speed, and a
-// kinematic body's velocity reads the same whether or not anything moves
-// under the physics.
-TEST(Contact, MovingCollidersKeepTheirSpeedWhileNothingIsDynamic) {
+// A collider keeps its speed up whether or not anything else moves under the
+// physics, so that a ball appearing right in its way is struck at that
+// speed, and a kinematic body's velocity reads the same either way.
+TEST(Contact, MovingCollidersKeepTheirSpeedUntilABallMeetsThem) {
     struct Case {
         const char* name;
         bool kinematicBody;  // false: a collider without a body
+        bool ballElsewhere;  // a ball drifting far away meanwhile
     };
-    for (const Case& c : {Case{"collider alone", false}, Case{"kinematic body", true}}) {
+    for (const Case& c : {Case{"collider alone", false, false}, Case{"kinematic body", true, false},
+                          Case{"collider, a ball elsewhere", false, true},
+                          Case{"kinematic body, a ball elsewhere", true, true}}) {
         SCOPED_TRACE(c.name);
         PhysicsWorld w;
         w.physics.setGravity({0, 0, 0});
         GameObject& paddle = w.box("Paddle", {0, 0, 0}, {0.5f, 1, 1});
         if (c.kinematicBody) paddle.addComponent<RigidBody>().isKinematic = true;
+        if (c.ballElsewhere) w.ball("Far", {0, 50, 0}, 0.3f).getComponent<RigidBody>()->setVelocity({0, 1, 0});
         const float perStep = 0.12f;  // 6 units per second, one step a frame
         float x = 0;
         for (int i = 0; i < 30; ++i) {
