@@ -190,6 +190,35 @@ void unregisterFrom(auto& list, auto* item) { std::erase(list, item); }
 
 constexpr int kRing = 3;  // frames in flight that may still read a buffer
 
+/// Whether `mesh`, taken to clip space by `clip` (view-projection × model),
+/// covers every pixel of the view: a flat quad of two triangles (as
+/// Mesh::quad makes it), wholly between the near and far planes, convex, with
+/// the four corners of the screen inside it.
+bool coversView(const Mesh& mesh, const glm::mat4& clip) {
+    const MeshData& d = mesh.data();
+    static constexpr uint32_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
+    if (d.positions.size() != 4 || !std::equal(d.indices.begin(), d.indices.end(), kQuadIndices, kQuadIndices + 6))
+        return false;
+    glm::vec2 corner[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = clip * glm::vec4(d.positions[size_t(i)], 1);
+        if (!(c.w > 0) || c.z < -c.w || c.z > c.w) return false;  // clipped away in part
+        corner[i] = glm::vec2(c) / c.w;
+    }
+    auto cross = [](glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; };
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += cross(corner[i], corner[(i + 1) % 4]);
+    if (!(std::abs(area) > 0)) return false;
+    const float way = area > 0 ? 1.f : -1.f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 edge = corner[(i + 1) % 4] - corner[i];
+        if (way * cross(edge, corner[(i + 2) % 4] - corner[(i + 1) % 4]) <= 0) return false;  // not convex
+        for (const glm::vec2 screen : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            if (way * cross(edge, screen - corner[i]) < 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -504,8 +533,10 @@ void Renderer::render() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0, 0, 0, 1);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam) return;
+    if (!cam) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     g.viewProj = cam->viewProjection(glm::vec2(size));
     const Transform& ct = cam->transform();
@@ -561,6 +592,14 @@ void Renderer::render() {
         if (e->aliveCount() == 0) continue;
         g.transparent.push_back({depthOf(e->transform().position()), ItemKind::Particles, e, {}});
     }
+
+    // A backdrop that covers the whole view overwrites every pixel first
+    // (opaque, unblended, every channel), so the colour clear would only be
+    // written over: for a software driver that is a whole screen of stores.
+    stats_.colourCleared = true;
+    for (const Instance& b : g.backdrops)
+        if (coversView(*b.mesh, g.viewProj * b.gpu.model)) stats_.colourCleared = false;
+    glClear(stats_.colourCleared ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
     g.ops.clear();
     g.matrices.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The scene renderer, a System of the World. Each frame's render step draws
 // the scene from Camera::main(): backdrops first (Material::backdrop, no
-// depth test), then opaque meshes grouped by material and mesh into
+// depth test; one covering the whole view stands in for the colour clear),
+// then opaque meshes grouped by material and mesh into
 // instanced draw calls (a renderer's uv transform goes per instance), the
 // nearest group first, then everything transparent (blended materials,
 // sprites, lines, particles) sorted back to front. One directional
@@ -33,6 +34,9 @@ struct RenderStats {
     int objects = 0;     // renderers, lines and emitters drawn
     int triangles = 0;
     int vertices = 0;    // vertices sent to the vertex stage (a mesh: its indices)
+    /// False when a backdrop covering the whole view made the colour clear
+    /// needless (only depth was cleared).
+    bool colourCleared = true;
     /// Time spent gathering, sorting and planning the calls (engine work).
     float planMilliseconds = 0;
     /// Time spent issuing the GL calls (includes a software driver's own work).

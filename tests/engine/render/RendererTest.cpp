@@ -94,6 +94,43 @@ TEST_F(RendererTest, ABackdropIsCoveredByTheSceneWhereverItStands) {
     EXPECT_TRUE(near(px(img, 1, 1), {255, 0, 0, 255})) << "the backdrop behind both";
 }
 
+TEST_F(RendererTest, ABackdropCoveringTheViewStandsInForTheColourClear) {
+    addCamera({1, 0, 0, 1});  // red; at 10 from z = 0 the view is 8.66 × 11.55 there
+    struct Case {
+        const char* what;
+        glm::vec2 size;
+        float z, turnAboutView;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"fills the view", {12, 12}, 0, 0, true},
+        {"narrower than the view", {8, 12}, 0, 0, false},
+        {"shorter than the view", {20, 8}, 0, 0, false},
+        {"behind the camera", {12, 12}, -20, 0, false},
+        {"beyond the far plane", {4000, 4000}, 1200, 0, false},
+        {"turned, its corners short of the screen's", {12, 12}, 0, 45, false},
+        {"turned and large enough", {16, 16}, 0, 45, true},
+    };
+    auto look = Material::create("Unlit/Gradient");
+    look->setColor("_ColorV0", {0, 1, 0, 1});
+    look->setColor("_ColorV1", {0, 1, 0, 1});
+    look->setBackdrop(true);
+    for (const Case& c : cases) {
+        // Both buffers of the window hold red corners first, so a pixel the
+        // backdrop missed would show.
+        frame();
+        frame();
+        GameObject& b = addMesh(*world, Mesh::create(Mesh::quad(c.size)), look, {0, 0, c.z});
+        b.transform().setLocalEulerAngles({0, 0, c.turnAboutView});
+        const Image img = frame();
+        EXPECT_EQ(renderer->lastFrameStats().colourCleared, !c.covers) << c.what;
+        const glm::ivec4 want = c.covers ? glm::ivec4(0, 255, 0, 255) : glm::ivec4(255, 0, 0, 255);
+        for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
+            EXPECT_TRUE(near(px(img, x, y), want)) << c.what << ": corner " << x << "," << y;
+        world->destroyImmediate(b);
+    }
+}
+
 TEST_F(RendererTest, AGradientRunsAlongTheMeshsVAndTakesTheColourAsATint) {
     Camera& cam = addCamera({0, 0, 0, 1});
     auto look = Material::create("Unlit/Gradient");
