@@ -52,7 +52,7 @@ void Collectionhandler::GenerateFrames() {
         GameObject& collect = copy.transform().child(1)->gameObject();
         collect.setName("Collect" + std::to_string(f));
         if (SavedState::get(Keys::FrameCollected(f)) == 1) {
-            collect.setActive(false);
+            showCollected(copy);
         } else {
             const bool complete = SavedState::get(Keys::Frame(f)) != 0;
             if (auto* button = collect.getComponent<pw::ui::Button>()) {
@@ -65,6 +65,12 @@ void Collectionhandler::GenerateFrames() {
     }
     screenkit::setNumber(CoinsText, SavedState::get(Keys::TotalCoins));
     screenkit::setNumber(DiamondsText, SavedState::get(Keys::TotalDiamonds));
+}
+
+void Collectionhandler::showCollected(GameObject& frame) {
+    // The paid button goes; the word in its place says why it is gone.
+    frame.transform().child(1)->gameObject().setActive(false);
+    if (frame.transform().childCount() > 2) frame.transform().child(2)->gameObject().setActive(true);
 }
 
 void Collectionhandler::OnSelectedEvent(GameObject& Item) {
@@ -84,8 +90,7 @@ void Collectionhandler::OnClickEvent(int ButtonId) {
     if (ButtonId < 1 || ButtonId > int(TotalFrames.size())) return;
     // Paid once, and only for a complete painting.
     if (SavedState::get(Keys::FrameCollected(ButtonId)) == 1 || SavedState::get(Keys::Frame(ButtonId)) == 0) return;
-    if (GameObject* frame = TotalFrames[size_t(ButtonId - 1)].get())
-        frame->transform().child(1)->gameObject().setActive(false);
+    if (GameObject* frame = TotalFrames[size_t(ButtonId - 1)].get()) showCollected(*frame);
     SavedState::Together together;
     SavedState::set(Keys::FrameCollected(ButtonId), 1);
     screenkit::setNumber(CoinsText, SavedState::add(Keys::TotalCoins, kReward));

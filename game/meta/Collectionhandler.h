@@ -8,8 +8,9 @@
 //
 // The `Frame` template: child 0 holds the nine part images (parts 1 to 9),
 // each with a text as child 0 (off on the template); child 1 is the collect
-// button, pulsing with a ScaleUpDownAnimation. Copies are named "Frame<f>"
-// and their buttons "Collect<f>".
+// button, pulsing with a ScaleUpDownAnimation; child 2 (off on the template)
+// reads "COLLECTED" and takes the button's place once it has paid. Copies
+// are named "Frame<f>" and their buttons "Collect<f>".
 #include "engine/object/World.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -36,4 +37,7 @@ class Collectionhandler : public pw::Behaviour<Collectionhandler>, public pw::ui
     void OnSelectedEvent(pw::GameObject& Item) override;
     /// Pays painting `ButtonId`'s reward and hides its button.
     void OnClickEvent(int ButtonId);
+
+  private:
+    void showCollected(pw::GameObject& frame);
 };

@@ -23,7 +23,8 @@ constexpr float kPart = 64;                  // one part picture
 constexpr float kGrid = kPart * 3;           // a painting's picture
 constexpr glm::vec2 kCard{kGrid + 48, kGrid + 112};  // a painting with its button
 
-/// The template of one painting: child 0 the nine parts, child 1 "Collect".
+/// The template of one painting: child 0 the nine parts, child 1 "Collect",
+/// child 2 the word that takes the button's place once it has paid.
 GameObject& frameTemplate(World& world) {
     GameObject& frame = world.createTemplate("Frame");
     frame.addComponent<ui::RectTransform>().sizeDelta = kCard;
@@ -46,6 +47,9 @@ GameObject& frameTemplate(World& world) {
     GameObject& collect = button(world, frame, "Collect", ButtonStyle::Primary, "+100", "UI/Coin", kBottom, {0, 52},
                                  {kGrid, 72});
     collect.addComponent<ScaleUpDownAnimation>();
+    label(world, frame, "Collected", "COLLECTED", kLabelSize, kInkSoft, kBottom, {0, 52}, {kGrid, 72})
+        .gameObject()
+        .setActive(false);
     return frame;
 }
 

@@ -99,6 +99,24 @@ TEST(Collection, CollectingPaysAHundredOnceAlsoAfterReopening) {
     EXPECT_EQ(SavedState::get(Keys::FrameCollected(1)), 1);
 }
 
+TEST(Collection, APaidPaintingSaysCollectedWhereItsButtonWas) {
+    Collection c;
+    winPainting(1, 9);
+    winPainting(2, 9);
+    c.open();
+    ASSERT_GT(c.frame(1).transform().childCount(), 2u) << "no word for a paid painting";
+    auto collected = [&](int f) -> pw::GameObject& { return c.frame(f).transform().child(2)->gameObject(); };
+    EXPECT_FALSE(collected(1).activeSelf());
+    ASSERT_TRUE(c.press("Collect1"));
+    EXPECT_TRUE(collected(1).activeInHierarchy());
+    EXPECT_EQ(collected(1).getComponent<pw::ui::Text>()->text, "COLLECTED");
+    EXPECT_FALSE(collected(2).activeSelf()) << "painting 2 is still to collect";
+    EXPECT_TRUE(c.collect(2).activeSelf());
+    c.open();
+    EXPECT_TRUE(collected(1).activeInHierarchy()) << "and so after reopening";
+    EXPECT_FALSE(c.collect(1).activeSelf());
+}
+
 TEST(Collection, BackReturnsToTheMainMenu) {
     Collection c;
     c.open();
