@@ -48,13 +48,13 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
     return t;
 }
 
-std::shared_ptr<Texture> Texture::fromShared(int width, int height,
-                                             std::shared_ptr<const std::vector<uint8_t>> rgba) {
-    if (rgba && rgba->size() != size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4) return nullptr;
+std::shared_ptr<Texture> Texture::fromCoverage(int width, int height,
+                                               std::shared_ptr<const std::vector<uint8_t>> alpha) {
+    if (alpha && alpha->size() != size_t(std::max(width, 0)) * size_t(std::max(height, 0))) return nullptr;
     auto t = fromPixels(width, height, nullptr);
-    if (!t || !gl::hasContext() || !rgba) return t;
+    if (!t || !gl::hasContext() || !alpha) return t;
     t->context_ = gl::currentContext();
-    t->shared_ = std::move(rgba);
+    t->coverage_ = std::move(alpha);
     return t;
 }
 
@@ -83,7 +83,7 @@ std::shared_ptr<Texture> Texture::white() {
 }
 
 bool Texture::decode() const {
-    if (shared_ || !pixels_.empty()) return true;
+    if (coverage_ || !pixels_.empty()) return true;
     if (failed_ || path_.empty() || !context_) return false;
     std::string why;
     std::optional<Image> img = decodePng(path_, &why);
@@ -99,7 +99,7 @@ bool Texture::decode() const {
 }
 
 bool Texture::canGivePixels() const {
-    return context_ && matchesContext() && !failed_ && (shared_ || !pixels_.empty() || !path_.empty());
+    return context_ && matchesContext() && !failed_ && (coverage_ || !pixels_.empty() || !path_.empty());
 }
 
 void Texture::dropFilePixels() const {
@@ -118,7 +118,8 @@ bool Texture::makeName() const {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    upload(0, {width_, height_}, texels());
+    std::vector<uint8_t> scratch;
+    upload(0, {width_, height_}, texels(scratch));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -136,9 +137,10 @@ void Texture::useMipmaps() const {
     // Made here rather than by glGenerateMipmap: the software driver
     // compiles a shader for each mipmap blit, which cost more than this.
     glm::ivec2 size{width_, height_};
+    std::vector<uint8_t> scratch;
     Level level;
     for (int i = 1; size != glm::ivec2(1); ++i) {
-        level = halveTexels(size, i == 1 ? texels() : level.rgba.data());
+        level = halveTexels(size, i == 1 ? texels(scratch) : level.rgba.data());
         upload(i, level.size, level.rgba.data());
         size = level.size;
     }
@@ -150,11 +152,18 @@ void Texture::useMipmaps() const {
 std::optional<Texture::Level> Texture::mipLevel(int level) const {
     if (level < 0 || !matchesContext() || !decode()) return std::nullopt;
     Level out{{width_, height_}, {}};
-    if (shared_) out.rgba = *shared_;
+    if (coverage_) texels(out.rgba);
     else if (path_.empty()) out.rgba = pixels_;
     else out.rgba.swap(pixels_);  // read again from the file when next needed
     for (int i = 0; i < level && out.size != glm::ivec2(1); ++i) out = halve(out);
     return out;
+}
+
+const uint8_t* Texture::texels(std::vector<uint8_t>& scratch) const {
+    if (!coverage_) return pixels_.data();
+    scratch.assign(coverage_->size() * 4, 255);
+    for (size_t i = 0; i < coverage_->size(); ++i) scratch[i * 4 + 3] = (*coverage_)[i];
+    return scratch.data();
 }
 
 Texture::Level Texture::halve(const Level& source) {

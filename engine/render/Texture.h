@@ -28,11 +28,12 @@ class Texture {
 public:
     /// From RGBA8 pixels, rows bottom-up or top-down as `topDown` says.
     static std::shared_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba, bool topDown = true);
-    /// Over RGBA8 pixels, rows bottom-up, shared with their maker rather
-    /// than copied. The maker leaves them as they are from now on (a font
-    /// adding glyphs writes them into a copy of its own).
-    static std::shared_ptr<Texture> fromShared(int width, int height,
-                                               std::shared_ptr<const std::vector<uint8_t>> rgba);
+    /// White, with `alpha` (one byte a texel, rows bottom-up) as its
+    /// coverage: a font's glyphs. The bytes are shared with their maker
+    /// rather than copied, and the maker leaves them as they are from now on
+    /// (a font adding glyphs writes them into a copy of its own).
+    static std::shared_ptr<Texture> fromCoverage(int width, int height,
+                                                 std::shared_ptr<const std::vector<uint8_t>> alpha);
     /// Reads a PNG file's header; nullptr (and one log line naming the path)
     /// when it cannot. The pixels are decoded when first needed; a file whose
     /// pixels then prove unreadable is reported the same way and draws as
@@ -79,7 +80,8 @@ public:
 private:
     Texture() = default;
     bool decode() const;
-    const uint8_t* texels() const { return shared_ ? shared_->data() : pixels_.data(); }
+    /// Level 0 as RGBA, written into `scratch` when the texture holds coverage.
+    const uint8_t* texels(std::vector<uint8_t>& scratch) const;
     bool makeName() const;
     void dropFilePixels() const;
     int width_ = 0, height_ = 0;
@@ -91,7 +93,7 @@ private:
     // until its GL texture or the atlas page has them, and reads the file
     // again if they are needed after that.
     mutable std::vector<uint8_t> pixels_;
-    std::shared_ptr<const std::vector<uint8_t>> shared_;  // in place of pixels_, from fromShared
+    std::shared_ptr<const std::vector<uint8_t>> coverage_;  // in place of pixels_, from fromCoverage
     std::string path_;                     // the PNG still to decode, if any
 };
 

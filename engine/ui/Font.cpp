@@ -156,11 +156,8 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
 
 namespace {
 
-// The atlas is white; glyphs only write coverage into alpha.
 std::shared_ptr<std::vector<uint8_t>> blankAtlas(glm::ivec2 size) {
-    auto atlas = std::make_shared<std::vector<uint8_t>>(size_t(size.x) * size_t(size.y) * 4, 0);
-    for (size_t i = 0; i < atlas->size(); i += 4) (*atlas)[i] = (*atlas)[i + 1] = (*atlas)[i + 2] = 255;
-    return atlas;
+    return std::make_shared<std::vector<uint8_t>>(size_t(size.x) * size_t(size.y), 0);
 }
 
 }  // namespace
@@ -203,8 +200,7 @@ void Font::place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w
     for (int y = 0; y < h; ++y) {
         const size_t row = size_t(atlasSize_.y - 1 - (shelf_.y + y)) * size_t(atlasSize_.x);
         for (int x = 0; x < w; ++x)
-            atlas[(row + size_t(shelf_.x + x)) * 4 + 3] =
-                rgba[size_t(y0 + y) * size_t(pitch) + size_t(x0 + x) * 4 + 3];
+            atlas[row + size_t(shelf_.x + x)] = rgba[size_t(y0 + y) * size_t(pitch) + size_t(x0 + x) * 4 + 3];
     }
     g.atlas = shelf_;
     g.size = {w, h};
@@ -353,7 +349,7 @@ void Font::layout(std::vector<GlyphQuad>& out, std::string_view utf8, glm::vec2 
 
 const std::shared_ptr<Texture>& Font::texture() {
     if (dirty_ || !texture_ || textureContext_ != gl::currentContext()) {
-        texture_ = Texture::fromShared(atlasSize_.x, atlasSize_.y, atlas_);
+        texture_ = Texture::fromCoverage(atlasSize_.x, atlasSize_.y, atlas_);
         textureContext_ = gl::currentContext();
         dirty_ = false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Text rasterising: DejaVu Sans opened with SDL2_ttf at one pixel size, its
-// glyphs rendered on first use into one atlas (white, coverage in alpha)
-// that becomes a Texture for the 2D batch. Layout handles UTF-8, kerning,
+// glyphs rendered on first use into one atlas of coverage that becomes a
+// white Texture, the coverage its alpha, for the 2D batch. Layout handles UTF-8, kerning,
 // line breaks ("\n") and the nine alignments; it works without a display or
 // a GL context (TTF needs no video), so text can be measured headless.
 
@@ -81,8 +81,9 @@ class Font {
     /// GL context changed).
     const std::shared_ptr<Texture>& texture();
     glm::ivec2 atlasSize() const { return atlasSize_; }
-    /// RGBA rows, bottom-up (as its texture has them).
-    const std::vector<uint8_t>& atlasPixels() const { return *atlas_; }
+    /// Coverage, one byte a texel, rows bottom-up: the texture is white
+    /// with it as alpha.
+    const std::vector<uint8_t>& atlasCoverage() const { return *atlas_; }
     size_t glyphCount() const { return glyphs_.size(); }
 
   private:

@@ -83,35 +83,39 @@ TEST_F(TextureTest, MipmapLevelsAreTheOnesTheDriverMakes) {
 }
 
 TEST_F(TextureTest, AnImageDrawsTheRightWayUpFromThePageAndFromItsOwnTexture) {
-    // Top row red, bottom row blue, read from a PNG (rows top-down) and
-    // shared by its maker (rows bottom-up). The first quad samples the
-    // atlas page, the second (v up to 2, clamped) the texture's own GL
-    // texture: both show blue at the bottom and red at the top.
+    // A red top row over a blue bottom one read from a PNG (rows top-down),
+    // and a white top row over a clear bottom one made from coverage (rows
+    // bottom-up, as a font's glyphs are). The first quad samples the atlas
+    // page, the second (v up to 2, clamped) the texture's own GL texture.
     Image img{1, 2, {255, 0, 0, 255, 0, 0, 255, 255}};
     ASSERT_TRUE(writePngAtomic(img, (dir / "two.png").string()));
-    const auto bottomUp =
-        std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255});
-    const std::pair<const char*, std::shared_ptr<Texture>> cases[] = {
-        {"png", Texture::loadPng((dir / "two.png").string())},
-        {"shared", Texture::fromShared(1, 2, bottomUp)},
+    const auto clearUnderInk = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{0, 255});
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture> texture;
+        glm::ivec4 top, bottom;
     };
-    for (const auto& [what, texture] : cases) {
-        ASSERT_TRUE(texture) << what;
+    const Case cases[] = {
+        {"png", Texture::loadPng((dir / "two.png").string()), {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {"coverage", Texture::fromCoverage(1, 2, clearUnderInk), {255, 255, 255, 255}, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.texture) << c.what;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         Batch2D batch;
         batch.begin(size());
-        batch.drawRect(texture, {0, 0}, {10, 40}, glm::vec4(1));
-        batch.drawRect(texture, {20, 0}, {30, 40}, glm::vec4(1), {0, 0}, {1, 2});
-        EXPECT_EQ(batch.end(), 2) << what;
+        batch.drawRect(c.texture, {0, 0}, {10, 40}, glm::vec4(1));
+        batch.drawRect(c.texture, {20, 0}, {30, 40}, glm::vec4(1), {0, 0}, {1, 2});
+        EXPECT_EQ(batch.end(), 2) << c.what;
         const Image shot = captureScreen();
         const auto fromBottom = [&](int x, int row) { return px(shot, x, shot.height - 1 - row); };
         for (int x : {5, 25}) {
-            EXPECT_TRUE(near(fromBottom(x, 3), {0, 0, 255, 255})) << what << ": bottom, x " << x;
-            EXPECT_TRUE(near(fromBottom(x, 36), {255, 0, 0, 255})) << what << ": top, x " << x;
+            EXPECT_TRUE(near(fromBottom(x, 3), c.bottom)) << c.what << ": bottom, x " << x;
+            EXPECT_TRUE(near(fromBottom(x, 36), c.top)) << c.what << ": top, x " << x;
         }
     }
-    EXPECT_FALSE(Texture::fromShared(2, 2, bottomUp)) << "pixels for another size";
+    EXPECT_FALSE(Texture::fromCoverage(2, 2, clearUnderInk)) << "coverage for another size";
 }
 
 TEST_F(TextureTest, APngBrokenAfterItsHeaderIsReportedOnceAndDrawsAsNoTexture) {

@@ -127,6 +127,18 @@ TEST_F(OffscreenUi, TextDrawsItsGlyphsInsideItsRectangle) {
     EXPECT_EQ(outsideNotBlue, 0);
 }
 
+// The alpha of a texture's level 0; its colour must be white.
+std::vector<uint8_t> whiteCoverage(const std::shared_ptr<Texture>& texture) {
+    const std::optional<Texture::Level> level = texture->mipLevel(0);
+    std::vector<uint8_t> alpha;
+    if (!level) return alpha;
+    for (size_t i = 0; i < level->rgba.size(); i += 4) {
+        if (level->rgba[i] != 255 || level->rgba[i + 1] != 255 || level->rgba[i + 2] != 255) return {};
+        alpha.push_back(level->rgba[i + 3]);
+    }
+    return alpha;
+}
+
 TEST_F(OffscreenUi, AFontTextureKeepsThePixelsItWasMadeWithAsGlyphsAreAdded) {
     // A size no other test uses, so the atlas starts empty.
     auto font = Font::get(37);
@@ -134,20 +146,21 @@ TEST_F(OffscreenUi, AFontTextureKeepsThePixelsItWasMadeWithAsGlyphsAreAdded) {
     const glm::vec2 box(1000, 100);
     font->layout("A", {0, 0}, box, TextAnchor::LowerLeft);
     const std::shared_ptr<Texture> first = font->texture();
-    const std::optional<Texture::Level> made = first->mipLevel(0);
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->rgba, font->atlasPixels());
+    const std::vector<uint8_t> made = whiteCoverage(first);
+    ASSERT_FALSE(made.empty()) << "white, with the glyphs as alpha";
+    EXPECT_EQ(made, font->atlasCoverage());
 
     font->layout("B", {0, 0}, box, TextAnchor::LowerLeft);
     const std::shared_ptr<Texture> second = font->texture();
     ASSERT_NE(second, first);
-    EXPECT_EQ(first->mipLevel(0)->rgba, made->rgba) << "the first texture has no B";
-    EXPECT_NE(second->mipLevel(0)->rgba, made->rgba);
-    EXPECT_EQ(second->mipLevel(0)->rgba, font->atlasPixels());
+    EXPECT_EQ(whiteCoverage(first), made) << "the first texture has no B";
+    EXPECT_NE(whiteCoverage(second), made);
+    EXPECT_EQ(whiteCoverage(second), font->atlasCoverage());
 
     // Growing keeps every glyph where it was, counted from the top: the
     // grown atlas (rows bottom-up) ends with the smaller one's rows.
     const glm::ivec2 small = font->atlasSize();
+    const std::vector<uint8_t> before = font->atlasCoverage();
     std::string many;
     for (char32_t c = 0xC0; c < 0x250 && font->atlasSize() == small; c += 8) {
         for (char32_t k = c; k < c + 8; ++k)
@@ -155,12 +168,11 @@ TEST_F(OffscreenUi, AFontTextureKeepsThePixelsItWasMadeWithAsGlyphsAreAdded) {
         font->layout(many, {0, 0}, box, TextAnchor::LowerLeft, 1, true);
     }
     ASSERT_NE(font->atlasSize(), small) << "the atlas should have grown";
-    const std::vector<uint8_t> before = second->mipLevel(0)->rgba;
-    const std::vector<uint8_t>& grown = font->atlasPixels();
+    const std::vector<uint8_t>& grown = font->atlasCoverage();
     ASSERT_GT(grown.size(), before.size());
     const size_t top = grown.size() - before.size();
     size_t inked = 0, moved = 0;
-    for (size_t i = 3; i < before.size(); i += 4)
+    for (size_t i = 0; i < before.size(); ++i)
         if (before[i]) ++inked, moved += grown[top + i] != before[i];
     EXPECT_GT(inked, 100u);
     EXPECT_EQ(moved, 0u) << "A and B are where they were";

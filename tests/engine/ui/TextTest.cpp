@@ -38,12 +38,12 @@ TEST(FontAtlas, BuildsGlyphsAndMeasuresWithoutADisplay) {
     EXPECT_NE(Font::get(20), font);
     EXPECT_LT(Font::get(20)->measure("Level 12").x, size.x);
 
-    // The atlas holds inked glyphs: some coverage, white colour.
-    const auto& px = font->atlasPixels();
+    // The atlas holds inked glyphs: some coverage, a byte a texel.
+    const auto& coverage = font->atlasCoverage();
     size_t inked = 0;
-    for (size_t i = 3; i < px.size(); i += 4) inked += px[i] > 0;
+    for (uint8_t a : coverage) inked += a > 0;
     EXPECT_GT(inked, 100u);
-    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(coverage.size(), size_t(font->atlasSize().x) * size_t(font->atlasSize().y));
     const auto& texture = font->texture();
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), font->atlasSize().x);
