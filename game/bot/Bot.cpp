@@ -138,7 +138,8 @@ void Bot::beforeFrame() {
     planFrames(bot::Clockwork{world_.clock().time, world_.clock().fixedTime, 1.f / 60.f,
                               world_.clock().fixedDeltaTime},
                kPlannedFrames, timeline);
-    const std::vector<bot::Scenario> scenarios = wheelScenarios(motion, events, timeline);
+    std::vector<bot::Scenario>& scenarios = scenarios_;
+    wheelScenarios(motion, events, timeline, scenarios);
     const Patience patience = patienceAfter(waited);
     const bot::Verdict verdict = judgeThrow(shot, timeline, scenarios, patience.margins);
 

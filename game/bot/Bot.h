@@ -62,6 +62,7 @@ class Bot : public Player {
     // Lists kept from frame to frame: once warm, planning allocates nothing.
     bot::Shot shot_;
     bot::Timeline timeline_;
+    std::vector<bot::Scenario> scenarios_;
     std::vector<bot::ObstacleTrack> trackPool_;
     ObstacleController::RingState ringState_;
     std::vector<float> angles_;

@@ -63,7 +63,14 @@ void planFrames(const Clockwork& clock, int frames, Timeline& t) {
 
 std::vector<float> simulateTurn(WheelMotion motion, const Timeline& timeline,
                                 const std::vector<std::pair<double, float>>& draws, int slowDownFrame) {
-    std::vector<float> turn(size_t(timeline.steps()) + 1, 0.f);
+    std::vector<float> turn;
+    simulateTurn(motion, timeline, draws, slowDownFrame, turn);
+    return turn;
+}
+
+void simulateTurn(WheelMotion motion, const Timeline& timeline, const std::vector<std::pair<double, float>>& draws,
+                  int slowDownFrame, std::vector<float>& turn) {
+    turn.assign(size_t(timeline.steps()) + 1, 0.f);
     std::vector<bool> drawn(draws.size(), false);
     float angle = 0;
     int s = 1;
@@ -93,7 +100,6 @@ std::vector<float> simulateTurn(WheelMotion motion, const Timeline& timeline,
         // Any slow-down long enough to outlast the flight acts the same.
         if (j == slowDownFrame && motion.slowDownLeft <= 0) motion.slowDownLeft = 3.f;
     }
-    return turn;
 }
 
 std::vector<double> directionDraws(double setUp, float period, double from, double to) {
@@ -107,35 +113,47 @@ std::vector<double> directionDraws(double setUp, float period, double from, doub
 
 std::vector<Scenario> wheelScenarios(const WheelMotion& motion, const WheelEvents& events,
                                      const Timeline& timeline) {
-    std::vector<double> due;
+    std::vector<Scenario> out;
+    wheelScenarios(motion, events, timeline, out);
+    return out;
+}
+
+void wheelScenarios(const WheelMotion& motion, const WheelEvents& events, const Timeline& timeline,
+                    std::vector<Scenario>& out) {
+    // More than a few draws in one flight does not happen with sane periods;
+    // the later ones are taken as keeping the direction.
+    constexpr size_t kMostDraws = 4;
+    std::array<double, kMostDraws> due{};
+    size_t dues = 0;
     const double start = timeline.frameTime.empty() ? 0 : timeline.frameTime.front() - timeline.frameDelta;
     const double end = timeline.frameTime.empty() ? 0 : timeline.frameTime.back() + kDueSlack;
     if (!motion.autoHit)
         for (double d : events.directionDraws)
-            if (d > start - kDueSlack && d <= end) due.push_back(d);
-    // More than a few draws in one flight does not happen with sane periods;
-    // the later ones are taken as keeping the direction.
-    if (due.size() > 4) due.resize(4);
+            if (d > start - kDueSlack && d <= end && dues < kMostDraws) due[dues++] = d;
 
-    std::vector<std::pair<int, double>> slowDowns{{-1, 1.0}};
+    std::array<std::pair<int, double>, 3> slowDowns{{{-1, 1.0}}};
+    size_t slowDownCount = 1;
     if (events.slowDowns && !motion.autoHit) {
         const int frames = int(timeline.frameTime.size());
-        slowDowns = {{-1, 0.8}, {0, 0.1}, {std::max(1, frames / 3), 0.1}};
+        slowDowns = {{{-1, 0.8}, {0, 0.1}, {std::max(1, frames / 3), 0.1}}};
+        slowDownCount = 3;
     }
 
-    std::vector<Scenario> out;
-    const unsigned combos = 1u << due.size();
+    size_t used = 0;
+    std::vector<std::pair<double, float>> draws;
+    draws.reserve(dues);
+    const unsigned combos = 1u << dues;
     for (unsigned mask = 0; mask < combos; ++mask) {
-        std::vector<std::pair<double, float>> draws;
-        for (size_t k = 0; k < due.size(); ++k) draws.emplace_back(due[k], (mask >> k) & 1u ? -1.f : 1.f);
-        for (const auto& [frame, weight] : slowDowns) {
-            Scenario sc;
-            sc.turn = simulateTurn(motion, timeline, draws, frame);
-            sc.weight = weight / double(combos);
-            out.push_back(std::move(sc));
+        draws.clear();
+        for (size_t k = 0; k < dues; ++k) draws.emplace_back(due[k], (mask >> k) & 1u ? -1.f : 1.f);
+        for (size_t w = 0; w < slowDownCount; ++w) {
+            if (used == out.size()) out.emplace_back();
+            Scenario& sc = out[used++];
+            simulateTurn(motion, timeline, draws, slowDowns[w].first, sc.turn);
+            sc.weight = slowDowns[w].second / double(combos);
         }
     }
-    return out;
+    out.resize(used);
 }
 
 float tipAfter(const Flight& flight, const Timeline& timeline, int m) {

@@ -91,12 +91,18 @@ struct Scenario {
 /// `slowDownFrame` is the frame whose end starts a slow-down (−1: none).
 std::vector<float> simulateTurn(WheelMotion motion, const Timeline& timeline,
                                 const std::vector<std::pair<double, float>>& draws, int slowDownFrame);
+/// The same into `turn`, which keeps its room.
+void simulateTurn(WheelMotion motion, const Timeline& timeline, const std::vector<std::pair<double, float>>& draws,
+                  int slowDownFrame, std::vector<float>& turn);
 
 /// Every way the wheel may turn: both outcomes of each direction draw in the
 /// window, and (when slow-downs are possible) none, one starting at once or
 /// one starting half-way.
 std::vector<Scenario> wheelScenarios(const WheelMotion& motion, const WheelEvents& events,
                                      const Timeline& timeline);
+/// The same into `out`, whose scenarios keep their room.
+void wheelScenarios(const WheelMotion& motion, const WheelEvents& events, const Timeline& timeline,
+                    std::vector<Scenario>& out);
 
 // ---- What the pin may meet ----------------------------------------------------------
 
