@@ -439,7 +439,9 @@ struct PhysicsSystem::Impl {
     // entry's shape, world and kind are checked again.
     void syncStructure() {
         if (!structureStale()) {
-            for (size_t i = 0; i < entries.size(); ++i) build(*entries[i], structure[i]);
+            // The same colliders, enabled as they were (so with the serials
+            // each entry was built with): only their shapes may have changed.
+            for (size_t i = 0; i < entries.size(); ++i) build(*entries[i], structure[i], true);
             return;
         }
         rebuildStructure();
@@ -460,7 +462,7 @@ struct PhysicsSystem::Impl {
                 e = std::make_unique<Entry>();
                 e->identity = g.identity;
             }
-            build(*e, g);
+            build(*e, g, false);
             next.push_back(std::move(e));
         }
         for (auto& e : entries)
@@ -469,23 +471,24 @@ struct PhysicsSystem::Impl {
         structure = std::move(wanted);
     }
 
-    // Brings one entry's shape and world membership in line with its group.
-    // Whether the entry's shape is still what its group's colliders build.
-    bool sameShape(const Entry& e, const Group& g) const {
+    // Whether the entry's shape is still what its group's colliders build
+    // (`sameSerials`: they are known to be the colliders it was built from).
+    bool sameShape(const Entry& e, const Group& g, bool sameSerials) const {
         if (!e.native || e.serials.size() != g.colliders.size()) return false;
         const Pose toObject = g.body ? inverse(worldPose(g.object->transform())) : Pose{};
         for (size_t i = 0; i < g.colliders.size(); ++i) {
             const Collider& c = *g.colliders[i];
-            if (serial(c) != e.serials[i] || !describes(e.shapeDescs[i], c)) return false;
+            if ((!sameSerials && serial(c) != e.serials[i]) || !describes(e.shapeDescs[i], c)) return false;
             if (g.body && !samePose(compose(toObject, colliderPose(c)), e.offsets[i])) return false;
         }
         return true;
     }
 
-    void build(Entry& e, const Group& g) {
+    // Brings one entry's shape and world membership in line with its group.
+    void build(Entry& e, const Group& g, bool sameSerials) {
         BulletWorld& target = g.body && g.body->planar ? planar : world3d;
         const bool kinematic = !g.body || g.body->isKinematic;
-        if (e.in == &target && e.kinematic == kinematic && sameShape(e, g)) return;
+        if (e.in == &target && e.kinematic == kinematic && sameShape(e, g, sameSerials)) return;
         rebuild(e, g);
     }
 
