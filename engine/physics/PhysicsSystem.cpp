@@ -82,7 +82,7 @@ constexpr float kSweepOverlap = 0.005f;
 // system's own sweep of the whole shape (sweepFastBodies) puts it at the
 // surface, where the next step finds the contact.
 //
-// A kinematic object marked with lateVelocity (a collider without a body: a
+// A kinematic object marked by setLateVelocity (a collider without a body: a
 // wheel part, a stuck pin) has its velocity over the step worked out only
 // when a dynamic body meets it: before the solver for the objects of the
 // step's contact manifolds, or when a contact asks for it (settle). The
