@@ -112,6 +112,19 @@ struct Menu {
         frames(1);
         return pressed;
     }
+    /// A window that ended a second ago, then a press of the gift's button:
+    /// the gift screen, once it shows (null if it never does).
+    GiftCollectionScreen* openGift() {
+        storeWindow(kNoon - kSecond);
+        if (!until([&] { return label() == "READY!"; }) || !press("DailyGift") || !until([&] { return giftShown(); }))
+            return nullptr;
+        return MainMenuManager::Instance->_PoPUpScreens.GiftCollectionScreen->getComponent<GiftCollectionScreen>();
+    }
+    /// The next window, started from the server's answer `server`.
+    void expectWindowFrom(Ticks server) {
+        ASSERT_TRUE(until([&] { return SavedState::get(Keys::FirstTimeChecker) == 1; }));
+        EXPECT_EQ(servertime::parseStored(SavedState::get(Keys::ServereventEndTime)), server + DailyEventTimer::kWindow);
+    }
 };
 
 TEST(ServerTime, ReadsTheServersFormAndRefusesTheRest) {
@@ -189,12 +202,10 @@ TEST(DailyGift, APressOneSecondBeforeTheEndKeepsTheGiftClosed) {
 
 TEST(DailyGift, AfterTheEndTheGiftPaysAndANewWindowStarts) {
     Menu m;
-    m.storeWindow(kNoon - kSecond);
-    ASSERT_TRUE(m.until([&] { return m.label() == "READY!"; }));
     const int before = SavedState::get(Keys::TotalCoins);
-    ASSERT_TRUE(m.press("DailyGift"));
-    ASSERT_TRUE(m.until([&] { return m.giftShown(); }));
-    auto& gift = *MainMenuManager::Instance->_PoPUpScreens.GiftCollectionScreen->getComponent<GiftCollectionScreen>();
+    GiftCollectionScreen* shown = m.openGift();
+    ASSERT_TRUE(shown);
+    auto& gift = *shown;
     EXPECT_GE(gift.RandomValue, 50);
     EXPECT_LE(gift.RandomValue, 99);
     EXPECT_EQ(gift.GiftCollectionScreenText->text, "You Got " + std::to_string(gift.RandomValue) + " Coins !");
@@ -209,20 +220,15 @@ TEST(DailyGift, AfterTheEndTheGiftPaysAndANewWindowStarts) {
     m.frames(20);  // 2.3 s after it showed
     EXPECT_FALSE(m.giftShown());
     EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
-    ASSERT_TRUE(m.until([&] { return SavedState::get(Keys::FirstTimeChecker) == 1; }));
-    EXPECT_EQ(servertime::parseStored(SavedState::get(Keys::ServereventEndTime)),
-              kNoon + 10 * kSecond + DailyEventTimer::kWindow);
+    m.expectWindowFrom(kNoon + 10 * kSecond);
 }
 
 TEST(DailyGift, TheBackKeyPaysTheGiftAtOnceAndClosesIt) {
     Menu m;
-    m.storeWindow(kNoon - kSecond);
-    ASSERT_TRUE(m.until([&] { return m.label() == "READY!"; }));
     const int before = SavedState::get(Keys::TotalCoins);
-    ASSERT_TRUE(m.press("DailyGift"));
-    ASSERT_TRUE(m.until([&] { return m.giftShown(); }));
-    const int gift =
-        MainMenuManager::Instance->_PoPUpScreens.GiftCollectionScreen->getComponent<GiftCollectionScreen>()->RandomValue;
+    GiftCollectionScreen* shown = m.openGift();
+    ASSERT_TRUE(shown);
+    const int gift = shown->RandomValue;
     m.frames(30);  // half a second in, well before it pays by itself
     m.world().input().key(pw::Key::Back);
     m.frames(1);
@@ -232,9 +238,7 @@ TEST(DailyGift, TheBackKeyPaysTheGiftAtOnceAndClosesIt) {
     EXPECT_FALSE(m.giftShown());
     EXPECT_TRUE(MainMenuManager::Instance->_PoPUpScreens.MainMenu->activeSelf());
     EXPECT_FALSE(m.world().find("QuitPromptCanvas/QuitPrompt")) << "one press leaves one screen";
-    ASSERT_TRUE(m.until([&] { return SavedState::get(Keys::FirstTimeChecker) == 1; }));
-    EXPECT_EQ(servertime::parseStored(SavedState::get(Keys::ServereventEndTime)),
-              kNoon + 10 * kSecond + DailyEventTimer::kWindow);
+    m.expectWindowFrom(kNoon + 10 * kSecond);
     m.frames(180);  // past the moment it would have paid by itself
     EXPECT_EQ(SavedState::get(Keys::TotalCoins), before + gift) << "paid once";
 }
