@@ -30,6 +30,14 @@ std::vector<uint8_t> flipRows(const uint8_t* rgba, int width, int height) {
 
 Texture::Level halveTexels(glm::ivec2 size, const uint8_t* rgba);
 
+// White texels with `count` alphas, into `out`.
+void whiten(const uint8_t* alpha, size_t count, std::vector<uint8_t>& out) {
+    out.assign(count * 4, 255);
+    for (size_t i = 0; i < count; ++i) out[i * 4 + 3] = alpha[i];
+}
+
+constexpr int kBandTexels = 16384;  // texels a coverage texture is uploaded by
+
 void upload(int level, glm::ivec2 size, const uint8_t* rgba) {
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
@@ -118,8 +126,20 @@ bool Texture::makeName() const {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<uint8_t> scratch;
-    upload(0, {width_, height_}, texels(scratch));
+    if (coverage_) {
+        // Made white a band of rows at a time: a large font's atlas is
+        // never held in full as RGBA beside its GL texture.
+        upload(0, {width_, height_}, nullptr);
+        const int rows = std::max(1, kBandTexels / width_);
+        std::vector<uint8_t> band;
+        for (int y = 0; y < height_; y += rows) {
+            const int n = std::min(rows, height_ - y);
+            whiten(coverage_->data() + size_t(y) * size_t(width_), size_t(n) * size_t(width_), band);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        }
+    } else {
+        upload(0, {width_, height_}, pixels_.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -161,8 +181,7 @@ std::optional<Texture::Level> Texture::mipLevel(int level) const {
 
 const uint8_t* Texture::texels(std::vector<uint8_t>& scratch) const {
     if (!coverage_) return pixels_.data();
-    scratch.assign(coverage_->size() * 4, 255);
-    for (size_t i = 0; i < coverage_->size(); ++i) scratch[i * 4 + 3] = (*coverage_)[i];
+    whiten(coverage_->data(), coverage_->size(), scratch);
     return scratch.data();
 }
 
