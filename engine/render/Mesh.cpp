@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <utility>
 
 namespace pw {
 namespace {
@@ -21,6 +23,43 @@ void addQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, gl
     m.normals.insert(m.normals.end(), {n, n, n, n});
     m.uvs.insert(m.uvs.end(), {ua, ub, uc, ud});
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+/// See Mesh::closed. Corners are matched by position, as faces keep corners
+/// of their own for their own normals and uvs: every edge must be met once
+/// each way, and the volume the triangles enclose must lie on the side their
+/// winding calls inside.
+bool closesOutward(const MeshData& d) {
+    if (d.indices.empty() || !d.validate().empty()) return false;
+    for (const glm::vec3& p : d.positions)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    auto before = [](const glm::vec3& a, const glm::vec3& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.z < b.z;
+    };
+    std::map<glm::vec3, uint32_t, decltype(before)> ids(before);
+    std::vector<uint32_t> corner(d.positions.size());
+    for (size_t i = 0; i < d.positions.size(); ++i)
+        corner[i] = ids.emplace(d.positions[i], uint32_t(ids.size())).first->second;
+    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    edges.reserve(d.indices.size());
+    double volume = 0;  // six times the signed volume
+    for (size_t t = 0; t + 2 < d.indices.size(); t += 3) {
+        const uint32_t a = corner[d.indices[t]], b = corner[d.indices[t + 1]], c = corner[d.indices[t + 2]];
+        if (a == b || b == c || c == a) return false;
+        edges.insert(edges.end(), {{a, b}, {b, c}, {c, a}});
+        const glm::dvec3 pa(d.positions[d.indices[t]]), pb(d.positions[d.indices[t + 1]]),
+            pc(d.positions[d.indices[t + 2]]);
+        volume += glm::dot(pa, glm::cross(pb, pc));
+    }
+    std::sort(edges.begin(), edges.end());
+    if (std::adjacent_find(edges.begin(), edges.end()) != edges.end()) return false;
+    for (const auto& [a, b] : edges)
+        if (!std::binary_search(edges.begin(), edges.end(), std::pair{b, a})) return false;
+    // Counter-clockwise from outside, as this engine's camera sees it, turns
+    // each face's cross product inwards.
+    return volume < 0;
 }
 
 }  // namespace
@@ -47,6 +86,12 @@ void Mesh::setData(MeshData data) {
     data_ = std::move(data);
     computeBounds();
     dirty_ = true;
+    closed_ = -1;
+}
+
+bool Mesh::closed() const {
+    if (closed_ < 0) closed_ = closesOutward(data_) ? 1 : 0;
+    return closed_ == 1;
 }
 
 void Mesh::computeBounds() {
@@ -109,12 +154,16 @@ MeshData Mesh::ringSector(float innerRadius, float outerRadius, float startDegre
     const float r0 = std::max(0.f, std::min(innerRadius, outerRadius)), r1 = std::max(innerRadius, outerRadius);
     const float a0 = glm::radians(startDegrees), a1 = glm::radians(endDegrees);
     const float zf = depth > 0 ? -depth * 0.5f : 0.f, zb = -zf;
+    // A whole turn ends where it began, to the bit, so that it closes.
+    const bool whole = std::abs(endDegrees - startDegrees) == 360.f;
     auto dir = [&](int i) {
+        if (whole && i == segments) i = 0;
         const float a = a0 + (a1 - a0) * float(i) / float(segments);
         return glm::vec2(std::cos(a), std::sin(a));
     };
     auto uv = [&](glm::vec2 p) { return p / (2.f * std::max(r1, 1e-6f)) + 0.5f; };
-    // Front (and back) faces.
+    // Front (and back) faces, each counter-clockwise as seen from its side:
+    // the back face takes the front's corners the other way round.
     for (int side = 0; side < (depth > 0 ? 2 : 1); ++side) {
         const float z = side == 0 ? zf : zb;
         const glm::vec3 n(0, 0, side == 0 ? -1 : 1);
@@ -122,14 +171,16 @@ MeshData Mesh::ringSector(float innerRadius, float outerRadius, float startDegre
             const glm::vec2 d0 = dir(i), d1 = dir(i + 1);
             const glm::vec2 p[4] = {d0 * r0, d0 * r1, d1 * r1, d1 * r0};
             if (r0 > 0) {
-                addQuad(m, {p[0], z}, {p[1], z}, {p[2], z}, {p[3], z}, n, uv(p[0]), uv(p[1]), uv(p[2]), uv(p[3]));
+                const int b = side == 0 ? 1 : 3, d = side == 0 ? 3 : 1;
+                addQuad(m, {p[0], z}, {p[b], z}, {p[2], z}, {p[d], z}, n, uv(p[0]), uv(p[b]), uv(p[2]), uv(p[d]));
                 continue;
             }
             // A full disc: the quad's inner edge is one point, so one triangle covers it.
+            const glm::vec2 q[3] = {p[0], side == 0 ? p[1] : p[2], side == 0 ? p[2] : p[1]};
             const auto base = uint32_t(m.positions.size());
-            m.positions.insert(m.positions.end(), {{p[0], z}, {p[1], z}, {p[2], z}});
+            m.positions.insert(m.positions.end(), {{q[0], z}, {q[1], z}, {q[2], z}});
             m.normals.insert(m.normals.end(), {n, n, n});
-            m.uvs.insert(m.uvs.end(), {uv(p[0]), uv(p[1]), uv(p[2])});
+            m.uvs.insert(m.uvs.end(), {uv(q[0]), uv(q[1]), uv(q[2])});
             m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
         }
     }

@@ -47,6 +47,12 @@ public:
     glm::vec3 boundsMin() const { return min_; }
     glm::vec3 boundsMax() const { return max_; }
     size_t indexCount() const { return data_.indices.size(); }
+    /// Whether the triangles close round a volume, each wound
+    /// counter-clockwise as seen from outside (the primitives below that
+    /// have depth are): from outside, a back face is then always behind a
+    /// front face of the same mesh, and the renderer culls back faces. Found
+    /// on first asking.
+    bool closed() const;
 
     // ---- Primitives (centred on the origin) --------------------------------
     /// A `size.x` × `size.y` rectangle, uvs 0..1.
@@ -77,6 +83,7 @@ private:
     MeshData data_;
     std::string name_;
     glm::vec3 min_{0}, max_{0};
+    mutable int closed_ = -1;  // not yet found
     mutable gl::VertexArray vao_;
     mutable gl::Buffer vbo_, ibo_;
     mutable bool dirty_ = true;

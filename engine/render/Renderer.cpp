@@ -181,6 +181,7 @@ struct DrawOp {
     bool blended = false;
     bool backdrop = false;  // no depth test or write; no mipmaps unless `mipmaps`
     bool mipmaps = true;
+    bool cullBackFaces = false;
 };
 
 void registerIn(auto& list, auto* item) {
@@ -320,7 +321,13 @@ struct Renderer::Gpu {
         op.first = matrices.size();
         op.count = int(n);
         op.blended = blended;
-        for (size_t i = 0; i < n; ++i) matrices.push_back(items[i].gpu);
+        // An opaque closed mesh hides its own back faces, unless an instance
+        // is mirrored (its faces then turn the other way round).
+        op.cullBackFaces = !blended && op.mesh->closed();
+        for (size_t i = 0; i < n; ++i) {
+            matrices.push_back(items[i].gpu);
+            if (!(glm::determinant(glm::mat3(items[i].gpu.model)) > 0)) op.cullBackFaces = false;
+        }
         ops.push_back(op);
     }
 
@@ -426,8 +433,13 @@ struct Renderer::Gpu {
         glUniform1i(dynTex, 0);
 
         GLuint program = 0;
-        bool blending = false, depthTest = true;
+        bool blending = false, depthTest = true, culling = false;
         for (const DrawOp& op : ops) {
+            if (op.cullBackFaces != culling) {
+                culling = op.cullBackFaces;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
             if (op.backdrop == depthTest) {
                 depthTest = !op.backdrop;
                 if (depthTest) glEnable(GL_DEPTH_TEST);
@@ -472,6 +484,7 @@ struct Renderer::Gpu {
             if (!op.mesh->bind(instanceBuffer, op.first * sizeof(MeshInstance))) continue;
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(op.mesh->indexCount()), GL_UNSIGNED_INT, nullptr, op.count);
             stats.drawCalls++;
+            if (culling) stats.culledCalls++;
             stats.objects += op.count;
             stats.triangles += int(op.mesh->indexCount() / 3) * op.count;
             stats.vertices += int(op.mesh->indexCount()) * op.count;
@@ -526,6 +539,8 @@ void Renderer::render() {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -677,6 +692,7 @@ void Renderer::render() {
 
     const auto submitStart = std::chrono::steady_clock::now();
     g.execute(stats_);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

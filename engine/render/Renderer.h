@@ -4,8 +4,9 @@
 // depth test; one covering the whole view stands in for the colour clear),
 // then opaque meshes grouped by material and mesh into
 // instanced draw calls (a renderer's uv transform goes per instance), the
-// nearest group first, then everything transparent (blended materials,
-// sprites, lines, particles) sorted back to front. One directional
+// nearest group first, back faces culled where the mesh is closed, then
+// everything transparent (blended materials, sprites, lines, particles)
+// sorted back to front. One directional
 // light (a DirectionalLight component, else a default sun) and an ambient
 // colour light the "Standard" shader.
 //
@@ -34,6 +35,8 @@ struct RenderStats {
     int objects = 0;     // renderers, lines and emitters drawn
     int triangles = 0;
     int vertices = 0;    // vertices sent to the vertex stage (a mesh: its indices)
+    /// Calls drawn with back faces culled (opaque meshes that are Mesh::closed).
+    int culledCalls = 0;
     /// False when a backdrop covering the whole view made the colour clear
     /// needless (only depth was cleared).
     bool colourCleared = true;

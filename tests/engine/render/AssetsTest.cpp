@@ -1,6 +1,7 @@
 #include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,47 @@ TEST(MeshShapes, CylinderCapsCoverTheDiscWithNoEmptyTriangles) {
     }
     // A 48-sided polygon's area, within a hair of the circle's.
     EXPECT_NEAR(front, 24 * r * r * std::sin(2 * float(M_PI) / 48), 1e-4f);
+}
+
+TEST(MeshShapes, ClosedShapesAreKnownFromOpenOnesAndFromShapesWoundInsideOut) {
+    auto reversed = [](MeshData m) {  // every face wound the other way round
+        for (size_t t = 0; t < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
+        return m;
+    };
+    auto oneFaceFlipped = [](MeshData m) {
+        std::swap(m.indices[1], m.indices[2]);
+        return m;
+    };
+    auto withoutLastFace = [](MeshData m) {
+        m.indices.resize(m.indices.size() - 3);
+        return m;
+    };
+    MeshData shifted = Mesh::box();
+    for (glm::vec3& p : shifted.positions) p += glm::vec3(5, -3, 2);  // closedness is not about the origin
+    MeshData broken = Mesh::box();
+    broken.positions[0].x = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        MeshData data;
+        bool closed;
+    } cases[] = {
+        {"box", Mesh::box(), true},
+        {"box away from the origin", shifted, true},
+        {"cylinder", Mesh::cylinder(0.6f, 0.3f, 48), true},
+        {"cylinder of few sides", Mesh::cylinder(1, 2, 3), true},
+        {"ring sector with depth", Mesh::ringSector(0.7f, 1, 10, 32.5f, 6, 0.2f), true},
+        {"whole ring with depth", Mesh::ringSector(0.5f, 1, 0, 360, 32, 0.2f), true},
+        {"wheel part", Mesh::wheelPart(3, 16, 0.7f, 1, 0.2f), true},
+        {"quad", Mesh::quad(), false},
+        {"disc", Mesh::disc(1), false},
+        {"flat ring sector", Mesh::ringSector(0.5f, 1, 0, 90, 8), false},
+        {"box inside out", reversed(Mesh::box()), false},
+        {"box with one face wound backwards", oneFaceFlipped(Mesh::box()), false},
+        {"box missing a face", withoutLastFace(Mesh::box()), false},
+        {"box with a corner not a number", broken, false},
+        {"nothing", MeshData{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Mesh(c.data).closed(), c.closed) << c.what;
 }
 
 }  // namespace

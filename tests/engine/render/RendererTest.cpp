@@ -131,6 +131,68 @@ TEST_F(RendererTest, ABackdropCoveringTheViewStandsInForTheColourClear) {
     }
 }
 
+TEST_F(RendererTest, OnlyOpaqueClosedMeshesHaveTheirBackFacesCulled) {
+    addCamera({0, 0, 0, 1});
+    auto opaque = Material::create("Standard");
+    auto glass = Material::create("Unlit/UnlitAlphaWithFade");
+    glass->setColor({1, 1, 1, 0.5f});
+    const struct {
+        const char* what;
+        MeshData shape;
+        std::shared_ptr<Material> look;
+        glm::vec3 scale;
+        bool culled;
+    } cases[] = {
+        {"a box", Mesh::box({2, 2, 2}), opaque, {1, 1, 1}, true},
+        {"a box turned over", Mesh::box({2, 2, 2}), opaque, {1, -1, -1}, true},
+        {"a cylinder", Mesh::cylinder(1, 1), opaque, {1, 1, 1}, true},
+        {"a flat disc, lit from either side", Mesh::disc(1), opaque, {1, 1, 1}, false},
+        {"a mirrored box, its faces the other way round", Mesh::box({2, 2, 2}), opaque, {-1, 1, 1}, false},
+        {"a see-through box", Mesh::box({2, 2, 2}), glass, {1, 1, 1}, false},
+    };
+    for (const auto& c : cases) {
+        GameObject& o = addMesh(*world, Mesh::create(c.shape), c.look, {0, 0, 0});
+        o.transform().setLocalScale(c.scale);
+        o.transform().setLocalEulerAngles({30, 40, 0});  // three faces of a box towards the camera
+        const Image img = frame();
+        EXPECT_EQ(renderer->lastFrameStats().culledCalls, c.culled ? 1 : 0) << c.what;
+        EXPECT_GT(px(img, img.width / 2, img.height / 2).r, 20) << c.what << ": its near side shows";
+        world->destroyImmediate(o);
+    }
+}
+
+TEST_F(RendererTest, CullingBackFacesLeavesThePictureAsItWas) {
+    addCamera({0, 0, 0, 1});
+    auto look = Material::create("Standard");
+    look->setColor({0.8f, 0.5f, 0.3f, 1});
+    // Each shape once closed, once with a stray triangle far off screen that
+    // leaves it open (so drawn with every face), in the same place.
+    auto opened = [](MeshData m) {
+        const auto base = uint32_t(m.positions.size());
+        m.positions.insert(m.positions.end(), {{100, 100, 0}, {101, 100, 0}, {100, 101, 0}});
+        m.normals.insert(m.normals.end(), 3, glm::vec3(0, 0, -1));
+        m.uvs.insert(m.uvs.end(), 3, glm::vec2(0));
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+        return m;
+    };
+    const MeshData shapes[] = {Mesh::box({1.5f, 1, 2}), Mesh::cylinder(0.8f, 0.6f, 24),
+                               Mesh::wheelPart(2, 8, 0.7f, 1.6f, 0.4f)};
+    Image pictures[2];
+    for (int open = 0; open < 2; ++open) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 3; ++i) {
+            auto mesh = Mesh::create(open ? opened(shapes[i]) : shapes[i]);
+            made.push_back(&addMesh(*world, mesh, look, {float(i - 1) * 2.5f, float(i % 2) - 0.5f, float(i)}));
+            made.back()->transform().setLocalEulerAngles({35.f + 20 * float(i), -50.f + 45 * float(i), 10});
+        }
+        pictures[open] = frame();
+        EXPECT_EQ(renderer->lastFrameStats().culledCalls, open ? 0 : 3);
+        for (GameObject* o : made) world->destroyImmediate(*o);
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+    EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba) << "the culled back faces were all hidden";
+}
+
 TEST_F(RendererTest, AGradientRunsAlongTheMeshsVAndTakesTheColourAsATint) {
     Camera& cam = addCamera({0, 0, 0, 1});
     auto look = Material::create("Unlit/Gradient");
