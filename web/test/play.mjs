@@ -4,13 +4,17 @@
 //     then to the main menu;
 //   - the video reward pays +50 coins, and "Playevent" starts level 1;
 //   - taps on the touch screen at a steady human rhythm throw pins that land;
-//   - a reload keeps the coins (the saved game lives in IndexedDB);
+//   - another tab in front stops the frames and the sound, and they go on
+//     when the page is back; turning the phone mid-level, the canvas follows;
+//   - a reload keeps the coins (the saved game lives in IndexedDB), even one
+//     in the very frame of a save;
 //   - a second tab waits behind a notice while the first plays, and starts
-//     by itself once the first has closed;
+//     by itself, with the first's last save, once the first has reloaded;
 //   - level play at 720x1280 has the desktop's layout: every HUD text in the
 //     desktop's rect, the wheel at the centre, the picture close to the
 //     desktop's screenshot.
-// Screenshots of the main menu and level 1 at 390x844 and 720x1280 go to OUT.
+// Screenshots of the main menu and level 1 at 390x844 (and 844x390) and
+// 720x1280 go to OUT.
 //
 //   node play.mjs PAGE_DIR DESKTOP_PLAY.png DESKTOP_PLAY.json OUT_DIR
 // Chromium is PINWHEEL_CHROMIUM, else `chromium` on PATH.
@@ -92,6 +96,31 @@ async function tapObject(page, snap, name) {
 
 const coins = (snap) => snap.prefs?.TotalCoins ?? 0;
 
+// The video reward (a save), and the page reloaded in the very frame that
+// saved it, as a player leaving at once would. Returns the coins saved, or
+// null when the tap never reached the game.
+async function rewardThenReload(page) {
+  let snap = await snapshot(page);
+  const saved = coins(snap) + 50;
+  await page.evaluate((want) => {
+    const look = () => {
+      if (JSON.parse(UTF8ToString(Module._pinwheelSnapshot())).prefs?.TotalCoins === want) location.reload();
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }, saved);
+  for (let tries = 0; tries < 3; tries++) {
+    const reloaded = page.waitForNavigation({ waitUntil: 'domcontentloaded', timeout: 4000 }).then(() => true, () => false);
+    await tapObject(page, snap, 'VideoButton');
+    if (await reloaded) return saved;
+    snap = await snapshot(page);  // the menu was still coming in: tap again
+  }
+  check(false, 'the video reward\'s tap reached the game');
+  return null;
+}
+const frameNow = async (page) => (await snapshot(page)).frame ?? 0;
+const soundState = (page) => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+
 // ---- Chromium ---------------------------------------------------------------------
 
 const server = await servePage(pageDir, 0);
@@ -167,10 +196,55 @@ try {
     const stuck = [...walk(snap.objects)].filter(([path, o]) => o.tag === 'pin' && path.includes('/RingPart/')).length;
     check(score >= 3, 'taps throw pins that land', `score ${score}, ${stuck} pins in the wheel after 6 taps`);
     await page.screenshot({ path: join(out, 'level-1-390x844.png') });
+    // Another tab in front: the game stops drawing and its sound stops; back
+    // in front, both go on.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await sleep(300);
+    const hiddenFrom = await frameNow(page);
+    await sleep(1000);
+    const hidden = { frames: (await frameNow(page)) - hiddenFrom, sound: await soundState(page),
+                     state: await page.evaluate(() => document.visibilityState) };
+    await page.bringToFront();
+    await other.close();
+    await sleep(300);
+    const shownFrom = await frameNow(page);
+    await sleep(1000);
+    const shown = { frames: (await frameNow(page)) - shownFrom, sound: await soundState(page) };
+    check(hidden.state === 'hidden' && hidden.frames === 0 && hidden.sound === 'suspended' && shown.frames > 10 &&
+          shown.sound === 'running', 'a hidden page stops its frames and sound, and goes on when shown',
+          `hidden: ${hidden.frames} frames, sound ${hidden.sound}; shown: ${shown.frames} frames, sound ${shown.sound}`);
+    // Turning the phone while playing: the canvas follows at device pixels.
+    await page.setViewport({ ...phone, width: 844, height: 390 });
+    await sleep(1000);
+    const turned = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    snap = await snapshot(page);
+    check(turned[0] === 1688 && turned[1] === 780 && snap.scene === 'GamePlayScene', 'turning the phone mid-level, the game follows',
+          `${turned.join('x')}, ${snap.scene}`);
+    await page.screenshot({ path: join(out, 'level-1-844x390.png') });
+    await page.setViewport(phone);
+    await sleep(500);
+    snap = await snapshot(page);
     const kept = coins(snap);
     await page.reload({ waitUntil: 'domcontentloaded' });
-    snap = await waitFor(page, 'the game starts again after a reload', (s) => s.scene === 'MainMenuScene', 60);
+    snap = await waitFor(page, 'the game starts again after a reload',
+                         (s) => s.scene === 'MainMenuScene' && find(s, 'VideoButton'), 60);
     if (snap) check(coins(snap) === kept, 'a reload keeps the coins', `${kept} before, ${coins(snap)} after`);
+    // A reload in the frame that saved keeps the save (a few times: the page
+    // used to lose it when it went before the storage had answered).
+    const rounds = [];
+    for (let i = 0; i < 3 && snap; i++) {
+      await sleep(1500);  // the menu's buttons come in
+      const saved = await rewardThenReload(page);
+      if (saved === null) break;
+      snap = await waitFor(page, 'the game starts again after a reload at once',
+                           (s) => s.scene === 'MainMenuScene' && find(s, 'VideoButton'), 60);
+      if (snap) rounds.push(`${saved} saved, ${coins(snap)} after`);
+      if (snap && coins(snap) !== saved) break;
+    }
+    check(rounds.length === 3 && rounds.every((r) => { const [a, b] = r.match(/\d+/g); return a === b; }),
+          'a reload in the frame of a save keeps it', rounds.join('; '));
+    await sleep(1000);
     // A second tab on the same saved game waits while this one plays, and
     // starts when it closes.
     second = await openPage(phone);
@@ -182,13 +256,23 @@ try {
           'a second tab says the game is open elsewhere and does not start', waiting.text);
     await second.screenshot({ path: join(out, 'second-tab-390x844.png') });
   }
-  await page.close();
+  let handedOver = null;
   if (second) {
+    // The first tab reloads in the frame of a save: the waiting tab gets the
+    // game, with that save; the reloaded tab waits in its turn.
+    await page.bringToFront();
+    handedOver = await rewardThenReload(page);
     await second.bringToFront();
-    snap = await waitFor(second, 'the waiting tab starts once the first has closed', (s) => s.scene === 'MainMenuScene', 60);
-    if (snap) check(!(await second.evaluate(() => !document.getElementById('ended').hidden)), 'its notice gives way to the game');
-    await second.close();
+    snap = await waitFor(second, 'the waiting tab starts once the first has reloaded',
+                         (s) => s.scene === 'MainMenuScene' && find(s, 'VideoButton'), 60);
+    if (snap) {
+      check(!(await second.evaluate(() => !document.getElementById('ended').hidden)), 'its notice gives way to the game');
+      check(coins(snap) === handedOver, 'the waiting tab starts with the first tab\'s last save',
+            `${handedOver} saved, ${coins(snap)} there`);
+    }
   }
+  await page.close();
+  if (second) await second.close();
 
   // ---- 720x1280: the desktop's picture ----------------------------------------------
   const tall = { width: 720, height: 1280, deviceScaleFactor: 1 };

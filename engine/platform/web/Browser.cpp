@@ -10,8 +10,9 @@ extern "C" void pinwheel_link_sdl_helpers();
 
 namespace {
 
-// One copy at a time: FS.syncfs must not overlap itself. A request during a
-// copy marks the folder dirty, and the copy's end starts the next.
+// One copy at a time (web/pre.js stores what changed since the last): a
+// request during a copy marks the folder dirty, and the copy's end starts the
+// next. A page that goes away stores at once whatever is under way.
 EM_JS(void, pinwheelPersist, (), {
     var sync = Module.pinwheelSync || (Module.pinwheelSync = { running: false, again: false });
     if (sync.running) {
@@ -19,7 +20,7 @@ EM_JS(void, pinwheelPersist, (), {
         return;
     }
     sync.running = true;
-    FS.syncfs(false, function(error) {
+    Module.pinwheelStoreSavedGame(function(error) {
         sync.running = false;
         if (error) console.warn("pinwheel: the saved game could not be stored: " + error);
         if (Module.onSavedGameStored) Module.onSavedGameStored(!error);
