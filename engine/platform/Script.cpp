@@ -173,8 +173,11 @@ bool ScriptRunner::beforeFrame() {
                 timeTarget_ = world_.clock().time + step.seconds;
                 waitingForTime_ = world_.clock().time + 1e-6 < timeTarget_;
                 // Game time can stand still (a time scale of 0): give up
-                // rather than run for ever.
+                // rather than run for ever. Only frames in which it stood
+                // still count, so a window on the real clock that draws
+                // thousands of frames a second waits as long as it needs.
                 framesWaited_ = 0;
+                timeSeen_ = world_.clock().time;
                 framesAllowed_ = long(std::ceil(step.seconds * 60.0)) * 100 + 600;
                 break;
             case K::Tap:
@@ -227,8 +230,13 @@ bool ScriptRunner::framesRemain() const {
 void ScriptRunner::afterFrame() {
     if (framesLeft_ > 0) --framesLeft_;
     if (waitingForTime_) {
-        if (world_.clock().time + 1e-6 >= timeTarget_) {
+        const double now = world_.clock().time;
+        const bool moved = now > timeSeen_;
+        timeSeen_ = now;
+        if (now + 1e-6 >= timeTarget_) {
             waitingForTime_ = false;
+        } else if (moved) {
+            framesWaited_ = 0;
         } else if (++framesWaited_ > framesAllowed_) {
             waitingForTime_ = false;
             fail(*current_, fmt::format("game time is not advancing (time scale {}); gave up after {} frames",

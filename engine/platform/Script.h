@@ -99,7 +99,7 @@ class ScriptRunner {
     size_t next_ = 0;
     long framesLeft_ = 0;
     bool waitingForTime_ = false;
-    double timeTarget_ = 0;
+    double timeTarget_ = 0, timeSeen_ = 0;
     long framesWaited_ = 0, framesAllowed_ = 0;
     const ScriptStep* current_ = nullptr;
     bool releasePending_ = false;

@@ -139,10 +139,10 @@ class ScriptRun : public ::testing::Test {
     void TearDown() override { AutomationHooks::current() = {}; }
 
     // The app's loop, without a platform.
-    void run(const std::string& text) {
+    void run(const std::string& text, float frameSeconds = 1 / 60.f) {
         ScriptRunner runner(parseScript(text, "t.txt", [this](auto& s) { return world.hasScene(s); }), world);
         while (runner.beforeFrame()) {
-            world.runFrame(1 / 60.f);
+            world.runFrame(frameSeconds);
             runner.afterFrame();
         }
         EXPECT_TRUE(runner.finished());
@@ -176,6 +176,14 @@ TEST_F(ScriptRun, SecondsRunUntilThatMuchGameTimeHasPassed) {
     world.clock().timeScale = 0.5f;
     run("seconds 0.5\n");
     EXPECT_EQ(world.clock().frameCount, 91);
+
+    // A small offscreen window on the real clock can draw 20,000 frames a
+    // second: a second then takes that many frames, which is not standing
+    // still.
+    world.clock().timeScale = 1;
+    const double before = world.clock().time;
+    run("seconds 1\n", 1 / 20000.f);
+    EXPECT_GE(world.clock().time - before, 1.0 - 1e-5);
 }
 
 TEST_F(ScriptRun, SecondsGiveUpWhenGameTimeStandsStill) {
