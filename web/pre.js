@@ -16,8 +16,15 @@ Module.preRun.push(function () {
   addRunDependency('pinwheel-saved-game');
   function readSavedGame() {
     FS.syncfs(true, function (error) {
-      if (error) console.warn('pinwheel: the stored saved game could not be read (' + error + '); starting a new one');
-      else storedFiles = localFiles();  // what was read is what the storage holds
+      if (error) {
+        // Storing over it would replace it with this game: it is left as
+        // it is, nothing is stored this time, and the game says so.
+        Module.pinwheelSavedGameUnreadable = true;
+        console.warn('pinwheel: the stored saved game could not be read (' + error + '); it is left as it is ' +
+                     'and this game is not stored');
+      } else {
+        storedFiles = localFiles();  // what was read is what the storage holds
+      }
       removeRunDependency('pinwheel-saved-game');
     });
   }
@@ -55,13 +62,7 @@ Module.pinwheelStoreSavedGame = function (done) {
   var mount = FS.lookupPath(savedGameFolder).node.mount;
   var db = IDBFS.dbs[mount.mountpoint];
   var local = localFiles();
-  if (!db || !storedFiles || !local) {  // the first read failed: the slow way, which finds out
-    FS.syncfs(false, function (error) {
-      if (!error) storedFiles = localFiles();
-      done(error);
-    });
-    return;
-  }
+  if (!db || !storedFiles || !local) return done('the stored saved game could not be read, so it is left as it is');
   // The files changed since the last store and those gone since, in one
   // transaction, asked to commit as soon as its last request is made (a
   // transaction left to end by itself is dropped with a page that goes).

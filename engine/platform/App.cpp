@@ -9,6 +9,7 @@
 #include "engine/platform/base/Log.h"
 #include "engine/store/EncryptedStore.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/SaveNotices.h"
 #include "engine/store/Sqlite.h"
 #include "engine/time/Random.h"
 
@@ -389,6 +390,9 @@ App*& appInBrowser() {
 
 int App::runInBrowser(std::unique_ptr<App> owned) {
     std::shared_ptr<App> app(std::move(owned));
+    if (browser::savedGameUnreadable())
+        addSaveNotice("Your saved game in this browser could not be read. It is left as it was, and this game "
+                      "is not saved; reload the page to try again.");
     try {
         app->open();
     } catch (const AppError& e) {

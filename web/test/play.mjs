@@ -10,6 +10,8 @@
 //     in the very frame of a save;
 //   - a second tab waits behind a notice while the first plays, and starts
 //     by itself, with the first's last save, once the first has reloaded;
+//   - a stored saved game the page cannot read is left as it is, and the
+//     game says so;
 //   - level play at 720x1280 has the desktop's layout: every HUD text in the
 //     desktop's rect, the wheel at the centre, the picture close to the
 //     desktop's screenshot.
@@ -323,6 +325,47 @@ try {
     check(compare.centres.every((v) => v < 300), 'the wheel is at the centre of both', compare.centres.join(', '));
   }
   await fresh.close();
+  // ---- A stored saved game the page cannot read ------------------------------------
+  // It is left as it is (nothing is stored over it) and the player is told.
+  const unreadable = await browser.createBrowserContext();
+  const folder = '/home/web_user/.local/share/pinwheel';
+  page = await unreadable.newPage();
+  await page.goto(origin + 'pinwheel.js', { waitUntil: 'domcontentloaded' });  // a page of the game's origin
+  await page.evaluate((folder) => new Promise((done, fail) => {
+    const open = indexedDB.open(folder, 21);  // the storage's own layout
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      const files = transaction.objectStore('FILE_DATA');
+      const when = new Date(2026, 11, 24);
+      files.put({ timestamp: when, mode: 0o100666, contents: new Uint8Array([1, 2, 3]) }, `${folder}/kept.bin`);
+      files.put({ timestamp: when, mode: 0 }, `${folder}/neither-file-nor-folder`);
+      transaction.oncomplete = () => { open.result.close(); done(); };
+    };
+  }), folder);
+  await page.close();
+  page = await openPage(phone, '?mute', unreadable);
+  const noticeOf = (s) => [...walk(s.objects)].find(([path, o]) => path.endsWith('SaveNotice/Panel/Message') && o.active &&
+                                                               /could not be read/.test(o.text ?? ''))?.[1];
+  snap = await waitFor(page, 'the game starts after the unreadable saved game', (s) => s.scene === 'MainMenuScene', 60);
+  if (snap) {
+    await sleep(1500);  // the first launch's saves
+    snap = await snapshot(page);
+    check(noticeOf(snap), 'the game says the saved game could not be read');
+    await page.screenshot({ path: join(out, 'save-notice-390x844.png') });
+    const stored = await page.evaluate((folder) => new Promise((done) => {
+      const open = indexedDB.open(folder);
+      open.onsuccess = () => {
+        const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => { open.result.close(); done(keys.result.map((k) => k.slice(folder.length + 1)).sort()); };
+      };
+    }), folder);
+    check(stored.join(' ') === 'kept.bin neither-file-nor-folder', 'the unreadable saved game is left as it is',
+          `stored: ${stored.join(' ')}`);
+  }
+  await unreadable.close();
+
   check(errors.length === 0, 'no errors in the page', errors.slice(0, 3).join(' | '));
 } finally {
   await browser.close();

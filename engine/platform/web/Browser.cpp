@@ -65,6 +65,10 @@ void persistSavedGame() {
     pinwheelPersist();
 }
 
+bool savedGameUnreadable() {
+    return EM_ASM_INT({ return Module.pinwheelSavedGameUnreadable ? 1 : 0; }) != 0;
+}
+
 glm::ivec2 pageSize() {
     return {EM_ASM_INT({ return window.innerWidth | 0; }), EM_ASM_INT({ return window.innerHeight | 0; })};
 }

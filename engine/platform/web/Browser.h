@@ -20,6 +20,10 @@ void runFrames(std::function<bool()> frame);
 /// while a copy is under way are folded into one more copy after it.
 void persistSavedGame();
 
+/// True when the saved game stored in the browser could not be read when the
+/// page opened: it is left as it is and nothing is stored this time.
+bool savedGameUnreadable();
+
 /// The page's inner size in CSS pixels.
 glm::ivec2 pageSize();
 
