@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLevelState.h"
 #include "game/core/Keys.h"
@@ -50,6 +51,18 @@ pw::ui::Text* numberOf(GameObject* indicator) {
     return indicator->transform().child(0)->gameObject().getComponent<pw::ui::Text>();
 }
 
+/// Writes `level` on an indicator's disc, a size smaller for each step its
+/// digits would run past the disc's centre (three digits and more).
+void setLevelNumber(GameObject* indicator, int level) {
+    pw::ui::Text* text = numberOf(indicator);
+    if (!text) return;
+    text->setText(std::to_string(level));
+    text->fontSize = GamePlayHandler::kLevelNumberSize;
+    const auto* rect = text->gameObject().getComponent<pw::ui::RectTransform>();
+    const float room = rect ? rect->size().x : 0;
+    while (room > 0 && text->preferredSize().x > room && text->fontSize > 12) text->fontSize -= 1;
+}
+
 GameObject* childOf(GameObject* object, int index) {
     if (!object || index < 0 || index >= object->transform().childCount()) return nullptr;
     return &object->transform().child(index)->gameObject();
@@ -79,8 +92,8 @@ void GamePlayHandler::onEnable() {
 
 void GamePlayHandler::NormalMode() {
     const int played = Prefs::playedLevel();
-    setText(numberOf(LeftlevelIndicator.get()), std::to_string(played));
-    setText(numberOf(RightlevelIndicator.get()), std::to_string(played + 1));
+    setLevelNumber(LeftlevelIndicator.get(), played);
+    setLevelNumber(RightlevelIndicator.get(), played + 1);
     setText(CoinsText.get(), std::to_string(SavedState::get(Keys::TotalCoins)));
     setText(DiamondsText.get(), std::to_string(SavedState::get(Keys::TotalDiamonds)));
     if (PlayerHearts > 0 && HeartsNormal) HeartsNormal->setActive(true);
@@ -278,9 +291,9 @@ void GamePlayHandler::MoveLevelIndicators() {
     copy.transform().setLocalScale(glm::vec3(1));
     copy.transform().setLocalPosition(RightlevelIndicator->transform().localPosition());
     TempIndicator = ObjectRef(&copy);
-    setText(numberOf(&copy), std::to_string(played));
+    setLevelNumber(&copy, played);
     pw::setObjectColor(&copy, kGreen);
-    setText(numberOf(RightlevelIndicator.get()), std::to_string(played + 1));
+    setLevelNumber(RightlevelIndicator.get(), played + 1);
     pw::setObjectColor(RightlevelIndicator.get(), kWhite);
 
     pw::tweens()
@@ -312,7 +325,7 @@ pw::Sequence GamePlayHandler::DisableSubIndicators() {
 void GamePlayHandler::OnEndAnimationLevelIndicators() {
     World& world = World::current();
     if (TempIndicator) world.destroy(*TempIndicator);
-    setText(numberOf(LeftlevelIndicator.get()), std::to_string(Prefs::playedLevel()));
+    setLevelNumber(LeftlevelIndicator.get(), Prefs::playedLevel());
     world.loadScene(world.activeSceneName());
     setRowLayout(true);
 }

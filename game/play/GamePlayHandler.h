@@ -21,6 +21,9 @@ class GamePlayHandler : public pw::Behaviour<GamePlayHandler> {
     using TextRef = pw::Handle<pw::ui::Text>;
 
     static inline pw::Handle<GamePlayHandler> Instance;
+    /// The size of the level numbers on their discs; a number too wide for
+    /// its disc's centre is set smaller.
+    static constexpr float kLevelNumberSize = 32;
 
     /// The play background; the level flow tints it.
     ObjectRef bg;

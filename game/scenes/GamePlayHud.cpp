@@ -87,7 +87,9 @@ GameObject& levelIndicator(World& world, const std::string& name, GameObject& ro
     GameObject& g = world.createObject(name, &row.transform());
     g.addComponent<ui::RectTransform>().sizeDelta = {74, 74};
     image(g, "UI/LevelCurrent");
-    text(stretched(world, "Number", g), "1", 32, kInk);
+    // The number keeps to the white centre of the disc, inside its ring.
+    text(ui::createElement(world, "Number", g, kCentre, {0, 0}, {52, 52}), "1", GamePlayHandler::kLevelNumberSize,
+         kInk);
     return g;
 }
 

@@ -6,7 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/meta/DailyEventTimer.h"
+#include "game/core/Prefs.h"
 #include "game/play/GameManager.h"
+#include "game/play/GamePlayHandler.h"
 #include "game/screens/MainMenuManager.h"
 
 #include "support/InProcessApp.h"
@@ -75,6 +77,11 @@ const ScreenCase kScreens[] = {
     {"quit prompt", "MainMenuScene", [](pw::World& w) { w.input().key(pw::Key::Back); }},
     {"paintings", "Collectionscene", [](pw::World&) {}},
     {"level play", "GamePlayScene", [](pw::World&) {}},
+    {"level play, four-digit level numbers", "GamePlayScene",
+     [](pw::World&) {
+         Prefs::setPlayedLevel(1234);
+         GamePlayHandler::Instance->NormalMode();
+     }},
     {"endless", "InfiniteMode", [](pw::World&) {}},
     {"revive", "GamePlayScene", [](pw::World&) { GameManager::Instance->_GameScreens.Revive->setActive(true); }},
     {"level failed", "GamePlayScene",
