@@ -109,8 +109,10 @@ pw::Sequence Levelhandler::CameraZoom() {
             layer->transform().setParent(nullptr, true);
             if (int(j) > GameLevelState::maxSubLevel)
                 world.destroy(*layer);
-            else
+            else {
+                WheelController::showLayer(*layer);
                 Animatedwheels.push_back(ObjectRef(layer));
+            }
         }
     }
     // The main camera by its tag: the renderer's list of cameras is not there when running headless.

@@ -144,6 +144,7 @@ pw::Sequence Levelhandler::wheelAnimator(int id, float time) {
     while (elapsed < time) {
         WheelController* wheel = WheelController::Instance.get();
         if (wheel && id < int(wheel->Wheels.size()) && wheel->Wheels[size_t(id)]) {
+            WheelController::showLayer(*wheel->Wheels[size_t(id)]);
             pw::Transform& layer = wheel->Wheels[size_t(id)]->transform();
             const glm::vec3 p = layer.localPosition();
             layer.setLocalPosition(glm::mix(p, glm::vec3(p.x, 0.275f, p.z), elapsed / time));
@@ -170,8 +171,10 @@ pw::Sequence Levelhandler::WheelCreation() {
     wheel.transform().setLocalScale(glm::vec3(1));
     if (auto* controller = wheel.getComponent<WheelController>())
         for (int i = 0; i < arryIndex && i + 1 < int(controller->Wheels.size()); ++i)
-            if (controller->Wheels[size_t(i + 1)])
-                controller->Wheels[size_t(i + 1)]->transform().setLocalPosition({0, 0.275f, 0});
+            if (GameObject* layer = controller->Wheels[size_t(i + 1)].get()) {
+                layer->transform().setLocalPosition({0, 0.275f, 0});
+                WheelController::showLayer(*layer);
+            }
     if (_levelData.IsWheelStacked) _StackWheels.push_back(CurrentWheel);
     if (GameLevelState::currentSubLevel != 0) {
         if (_levelData.IsWheelStacked)

@@ -3,6 +3,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/base/Log.h"
 #include "engine/render/Assets.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Random.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
@@ -187,6 +188,10 @@ int WheelController::OnGenerateRandomNumber(int num) {
 GameObject* WheelController::GetChildWithName(GameObject& obj, std::string_view name) {
     pw::Transform* t = obj.transform().find(name);
     return t ? &t->gameObject() : nullptr;
+}
+
+void WheelController::showLayer(GameObject& layer) {
+    if (auto* renderer = layer.getComponent<pw::MeshRenderer>()) renderer->setEnabled(true);
 }
 
 // ---- Landing feedback --------------------------------------------------------

@@ -68,6 +68,9 @@ class WheelController : public pw::Behaviour<WheelController>, public pw::RunSta
     void ObstacleGeneration();
     int OnGenerateRandomNumber(int num);
     static pw::GameObject* GetChildWithName(pw::GameObject& obj, std::string_view name);
+    /// Body layers 1 to 4 are not drawn until they rise (or the level's end
+    /// throws them): till then each sits wholly inside layer 0.
+    static void showLayer(pw::GameObject& layer);
 
     // Pickups and the treasure box.
     void CoinsGeneration();

@@ -144,7 +144,8 @@ pw::GameObject& buildWheel(pw::World& world, const WheelTemplate& entry, WheelMe
             const float depth = j == 0 ? kBaseLayerDepth : 0.1f + 0.05f * float(j);
             mesh = uprightMesh(pw::Mesh::cylinder(radius, depth, 48));
         }
-        layer.addComponent<pw::MeshRenderer>(mesh, layerMaterial(j, entry.skull));
+        // Hidden inside layer 0 until it rises (WheelController::showLayer).
+        layer.addComponent<pw::MeshRenderer>(mesh, layerMaterial(j, entry.skull)).setEnabled(j == 0);
         // The base strikes a pin that finds a gap between the parts (a
         // removed part): a ball, so that it still meets the pin in the
         // wheel's plane while the body bounces up.

@@ -125,7 +125,11 @@ TEST(LevelEnd, TheLayersOfTheLevelFallThreeTimesOverAndTheCameraHeadsForTheBox) 
     ASSERT_EQ(play.flow().Animatedwheels.size(), 9u);
     const char* names[] = {"Layer0", "Layer0", "Layer0", "Layer1", "Layer1",
                            "Layer1", "Layer2", "Layer2", "Layer2"};
-    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(play.flow().Animatedwheels[i]->name(), names[i]);
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(play.flow().Animatedwheels[i]->name(), names[i]);
+        // Every falling layer is drawn, whether or not it had risen.
+        EXPECT_TRUE(play.flow().Animatedwheels[i]->getComponent<pw::MeshRenderer>()->enabled()) << names[i];
+    }
     pw::GameObject* camera = play.world.findWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
     auto* zoom = camera->getComponent<CameraZoom>();

@@ -2,6 +2,7 @@
 // rise with the cleared wheels, and what a won level saves.
 #include "PlayFixture.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Keys.h"
 #include "game/core/SavedState.h"
 
@@ -79,14 +80,22 @@ TEST(LevelFlow, BodyLayersRiseAfterTheSecondFourthFifthAndSixthOfSixWheels) {
         clearOneThrowWheel(play);
         play.frame();
         EXPECT_EQ(play.flow().raisedLayers(), expectedRaised[cleared - 1]);
+        // A layer is drawn from the frame it starts to rise; till then it
+        // sits inside layer 0 and is not drawn.
+        auto drawn = [&](int layer) {
+            return play.wheel()->Wheels[size_t(layer)]->getComponent<pw::MeshRenderer>()->enabled();
+        };
+        for (int layer = 1; layer <= 4; ++layer) EXPECT_EQ(drawn(layer), layer <= expectedRaised[cleared - 1]);
         if (cleared < 6) {
             // The next wheel shows the layers raised so far.
             ASSERT_TRUE(play.runUntil([&] { return GameLevelState::currentSubLevel == cleared + 1; }, 1));
             play.seconds(0.6f);
-            for (int layer = 1; layer <= 4; ++layer)
-                EXPECT_EQ(play.wheel()->Wheels[size_t(layer)]->transform().localPosition().y > 0.2f,
-                          layer <= expectedRaised[cleared - 1])
+            for (int layer = 1; layer <= 4; ++layer) {
+                const bool raised = layer <= expectedRaised[cleared - 1];
+                EXPECT_EQ(play.wheel()->Wheels[size_t(layer)]->transform().localPosition().y > 0.2f, raised)
                     << "layer " << layer;
+                EXPECT_EQ(drawn(layer), raised) << "layer " << layer;
+            }
         }
     }
 }
