@@ -127,16 +127,8 @@ bool Texture::makeName() const {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (coverage_) {
-        // Made white a band of rows at a time: a large font's atlas is
-        // never held in full as RGBA beside its GL texture.
         upload(0, {width_, height_}, nullptr);
-        const int rows = std::max(1, kBandTexels / width_);
-        std::vector<uint8_t> band;
-        for (int y = 0; y < height_; y += rows) {
-            const int n = std::min(rows, height_ - y);
-            whiten(coverage_->data() + size_t(y) * size_t(width_), size_t(n) * size_t(width_), band);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-        }
+        uploadCoverage();
     } else {
         upload(0, {width_, height_}, pixels_.data());
     }
@@ -146,6 +138,30 @@ bool Texture::makeName() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     gl_ = name;
+    return true;
+}
+
+void Texture::uploadCoverage() const {
+    // Made white a band of rows at a time: a large font's atlas is never
+    // held in full as RGBA beside its GL texture.
+    const int rows = std::max(1, kBandTexels / width_);
+    std::vector<uint8_t> band;
+    for (int y = 0; y < height_; y += rows) {
+        const int n = std::min(rows, height_ - y);
+        whiten(coverage_->data() + size_t(y) * size_t(width_), size_t(n) * size_t(width_), band);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
+}
+
+bool Texture::replaceCoverage(std::shared_ptr<const std::vector<uint8_t>> alpha) {
+    if (!coverage_ || !gl_ || mipmapped_ || leveled_ || !matchesContext() || !alpha ||
+        alpha->size() != coverage_->size())
+        return false;
+    coverage_ = std::move(alpha);
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    uploadCoverage();
+    glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
@@ -171,6 +187,7 @@ void Texture::useMipmaps() const {
 
 std::optional<Texture::Level> Texture::mipLevel(int level) const {
     if (level < 0 || !matchesContext() || !decode()) return std::nullopt;
+    leveled_ = true;
     Level out{{width_, height_}, {}};
     if (coverage_) texels(out.rgba);
     else if (path_.empty()) out.rgba = pixels_;

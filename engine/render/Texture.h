@@ -31,7 +31,8 @@ public:
     /// White, with `alpha` (one byte a texel, rows bottom-up) as its
     /// coverage: a font's glyphs. The bytes are shared with their maker
     /// rather than copied, and the maker leaves them as they are from now on
-    /// (a font adding glyphs writes them into a copy of its own).
+    /// (a font adding glyphs writes them into a copy of its own, and hands
+    /// that over with replaceCoverage or to a new texture).
     static std::shared_ptr<Texture> fromCoverage(int width, int height,
                                                  std::shared_ptr<const std::vector<uint8_t>> alpha);
     /// Reads a PNG file's header; nullptr (and one log line naming the path)
@@ -39,6 +40,12 @@ public:
     /// pixels then prove unreadable is reported the same way and draws as
     /// if it had no texture.
     static std::shared_ptr<Texture> loadPng(const std::string& path);
+    /// A coverage texture drawn only from its own GL texture (made, without
+    /// mipmaps, and its pixels never handed out by mipLevel) takes `alpha`,
+    /// of the same size, in place of its coverage, written into that GL
+    /// texture: a large font adding glyphs keeps one texture rather than
+    /// making a new one each time. False, and nothing changed, otherwise.
+    bool replaceCoverage(std::shared_ptr<const std::vector<uint8_t>> alpha);
     /// A 1 × 1 white texture.
     static std::shared_ptr<Texture> white();
 
@@ -83,11 +90,13 @@ private:
     /// Level 0 as RGBA, written into `scratch` when the texture holds coverage.
     const uint8_t* texels(std::vector<uint8_t>& scratch) const;
     bool makeName() const;
+    void uploadCoverage() const;  // into the bound GL texture
     void dropFilePixels() const;
     int width_ = 0, height_ = 0;
     mutable unsigned gl_ = 0;
     unsigned context_ = 0;  // the GL context this texture belongs to
     mutable bool mipmapped_ = false;
+    mutable bool leveled_ = false;         // mipLevel has handed out its pixels
     mutable bool failed_ = false;          // the file's pixels could not be read
     // Level 0, rows bottom-up. A texture read from a file keeps them only
     // until its GL texture or the atlas page has them, and reads the file

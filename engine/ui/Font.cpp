@@ -349,7 +349,14 @@ void Font::layout(std::vector<GlyphQuad>& out, std::string_view utf8, glm::vec2 
 
 const std::shared_ptr<Texture>& Font::texture() {
     if (dirty_ || !texture_ || textureContext_ != gl::currentContext()) {
-        texture_ = Texture::fromCoverage(atlasSize_.x, atlasSize_.y, atlas_);
+        // A texture drawn only from its own GL texture (a large font's,
+        // too big for the 2D batch's page) takes the new glyphs in place:
+        // they land where its texels were empty, so what it drew before is
+        // unchanged. One in the page keeps its pixels and gets a successor.
+        const bool inPlace = dirty_ && texture_ && textureContext_ == gl::currentContext() &&
+                             glm::ivec2(texture_->width(), texture_->height()) == atlasSize_ &&
+                             texture_->replaceCoverage(atlas_);
+        if (!inPlace) texture_ = Texture::fromCoverage(atlasSize_.x, atlasSize_.y, atlas_);
         textureContext_ = gl::currentContext();
         dirty_ = false;
     }

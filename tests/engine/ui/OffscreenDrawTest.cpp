@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -177,6 +178,42 @@ TEST_F(OffscreenUi, AFontTextureKeepsThePixelsItWasMadeWithAsGlyphsAreAdded) {
     EXPECT_GT(inked, 100u);
     EXPECT_EQ(moved, 0u) << "A and B are where they were";
     EXPECT_EQ(second->mipLevel(0)->size, small) << "the older texture keeps its size";
+}
+
+TEST_F(OffscreenUi, ALargeFontTakesNewGlyphsIntoTheTextureItDrawsWithoutChangingWhatItDrew) {
+    // 90 pixels (360 units at a quarter), a size no other test uses: its
+    // atlas is too wide for the 2D batch's page, so it draws from its own.
+    GameObject& first = add("First", {0, 300}, {700, 500});
+    first.getComponent<Image>()->setEnabled(false);
+    auto& a = first.addComponent<Text>();
+    a.text = "A";
+    a.fontSize = 360;
+    draw();
+    const std::vector<uint8_t> alone = pixels_;
+    const auto font = Font::get(90);
+    ASSERT_TRUE(font);
+    const std::shared_ptr<Texture> texture = font->texture();
+    ASSERT_GT(texture->width(), 256);
+
+    GameObject& second = add("Second", {0, -300}, {700, 500});
+    second.getComponent<Image>()->setEnabled(false);
+    auto& b = second.addComponent<Text>();
+    b.text = "B";
+    b.fontSize = 360;
+    draw();
+    EXPECT_EQ(font->texture(), texture) << "the B went into the same texture";
+    const Rect top = first.getComponent<RectTransform>()->screenRect();
+    const Rect bottom = second.getComponent<RectTransform>()->screenRect();
+    int changed = 0, white = 0;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x) {
+            const glm::vec2 p{float(x), float(y)};
+            const size_t i = (size_t(y) * size_t(kSize.x) + size_t(x)) * 4;
+            if (top.contains(p)) changed += !std::equal(&alone[i], &alone[i] + 4, &pixels_[i]);
+            if (bottom.contains(p)) white += near(at(p), {255, 255, 255}, 8);
+        }
+    EXPECT_EQ(changed, 0) << "the A draws as it did";
+    EXPECT_GT(white, 100) << "the B draws from the texture it was written into";
 }
 
 TEST_F(OffscreenUi, MasksClipWhatTheirChildrenDraw) {
