@@ -47,7 +47,7 @@ GameObject& frameTemplate(World& world) {
     GameObject& collect = button(world, frame, "Collect", ButtonStyle::Primary, "+100", "UI/Coin", kBottom, {0, 52},
                                  {kGrid, 72});
     collect.addComponent<ScaleUpDownAnimation>();
-    label(world, frame, "Collected", "COLLECTED", kLabelSize, kInkSoft, kBottom, {0, 52}, {kGrid, 72})
+    label(world, frame, "Collected", "COLLECTED", kFineSize, kInkSoft, kBottom, {0, 52}, {kGrid, 72})
         .gameObject()
         .setActive(false);
     return frame;

@@ -6,7 +6,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/meta/DailyEventTimer.h"
+#include "game/core/Keys.h"
 #include "game/core/Prefs.h"
+#include "game/core/SavedState.h"
+#include "game/meta/Collectionhandler.h"
 #include "game/play/GameManager.h"
 #include "game/play/GamePlayHandler.h"
 #include "game/screens/MainMenuManager.h"
@@ -76,6 +79,11 @@ const ScreenCase kScreens[] = {
      }},
     {"quit prompt", "MainMenuScene", [](pw::World& w) { w.input().key(pw::Key::Back); }},
     {"paintings", "Collectionscene", [](pw::World&) {}},
+    {"paintings, one collected", "Collectionscene",
+     [](pw::World& w) {
+         SavedState::set(Keys::Frame(1), 1);
+         w.findObjectsOfType<Collectionhandler>().front()->OnClickEvent(1);
+     }},
     {"level play", "GamePlayScene", [](pw::World&) {}},
     {"level play, four-digit level numbers", "GamePlayScene",
      [](pw::World&) {
