@@ -19,6 +19,7 @@
 #include "game/play/WheelController.h"
 #include "game/screens/HudLayout.h"
 #include "game/screens/ItweenTransistion.h"
+#include "game/screens/ScreenKit.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,8 @@ constexpr float kPopUpBelow = 100;
 /// pop-ups take its right and, lower, its middle instead of its left.
 constexpr float kWidePopUpBelow = 120;
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
+/// Four digits still fit their disc at this size.
+constexpr float kSmallestLevelNumber = 12;
 /// A pin indicator stands at half its template's size.
 constexpr float kIndicatorScale = 0.5f;
 
@@ -58,9 +61,8 @@ void setLevelNumber(GameObject* indicator, int level) {
     if (!text) return;
     text->setText(std::to_string(level));
     text->fontSize = GamePlayHandler::kLevelNumberSize;
-    const auto* rect = text->gameObject().getComponent<pw::ui::RectTransform>();
-    const float room = rect ? rect->size().x : 0;
-    while (room > 0 && text->preferredSize().x > room && text->fontSize > 12) text->fontSize -= 1;
+    if (const auto* rect = text->gameObject().getComponent<pw::ui::RectTransform>())
+        screenkit::fitWidth(*text, rect->size().x, kSmallestLevelNumber);
 }
 
 GameObject* childOf(GameObject* object, int index) {

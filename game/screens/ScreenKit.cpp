@@ -129,7 +129,7 @@ GameObject& button(World& world, GameObject& parent, const std::string& name, Bu
         // A word too long for the room beside its icon is set a little smaller
         // rather than run over the button's edge.
         const float room = size.x - 48 - iconSize - gap;
-        while (word.preferredSize().x > room && word.fontSize > kFineSize) word.fontSize -= 1;
+        fitWidth(word, room);
         wordWidth = std::min(word.preferredSize().x, room);
     }
     const float total = iconSize + gap + wordWidth;
@@ -165,6 +165,10 @@ ui::Text& balanceChip(World& world, GameObject& parent, const std::string& name,
 
 void setNumber(const pw::Handle<ui::Text>& text, int value) {
     if (ui::Text* t = text.get()) t->setText(std::to_string(value));
+}
+
+void fitWidth(ui::Text& text, float room, float smallest) {
+    while (text.preferredSize().x > room && text.fontSize > smallest) text.fontSize -= 1;
 }
 
 void slideIn(GameObject& element, glm::vec2 offscreen, float delay) {

@@ -108,6 +108,9 @@ pw::ui::Text& balanceChip(pw::World& world, pw::GameObject& parent, const std::s
 
 /// Shows `value` as a plain decimal number in `text` (when it is still there).
 void setNumber(const pw::Handle<pw::ui::Text>& text, int value);
+/// Sets `text` a size smaller at a time, down to `smallest`, while it is
+/// wider than `room`.
+void fitWidth(pw::ui::Text& text, float room, float smallest = kFineSize);
 
 /// The element rests at `offscreen` (a local position) and slides to where
 /// it was built each time it is shown; it slides back when its screen closes.
