@@ -5,11 +5,19 @@
 // up once, by the fully qualified name the build sets (PINWHEEL_JAR_CLASS);
 // each call passes the current activity, read anew, as its last argument. A
 // method the class lacks, or one that throws, is logged and the game goes on.
+//
+// Text crosses as UTF-16 both ways (NewString, GetStringRegion): JNI's
+// "UTF" calls take and give modified UTF-8, in which a character past
+// U+FFFF is two encoded surrogates and a NUL is two bytes, and malformed
+// input to NewStringUTF is undefined in the JVM.
 #include "engine/platform/base/Log.h"
+#include "engine/ui/Font.h"
 #include "game/bridge/NativeBridge.h"
 
 #include <SDL2/SDL_system.h>
 #include <jni.h>
+
+#include <string_view>
 
 #ifndef PINWHEEL_JAR_CLASS
 #define PINWHEEL_JAR_CLASS "com/pinwheel/bridge/JarClass"
@@ -38,7 +46,7 @@ class JniNativeBridge : public NativeBridge {
                 v.f = *f;
             } else {
                 signature += "Ljava/lang/String;";
-                strings.push_back(env->NewStringUTF(std::get<std::string>(a).c_str()));
+                strings.push_back(javaString(env, std::get<std::string>(a)));
                 v.l = strings.back();
             }
             values.push_back(v);
@@ -62,6 +70,55 @@ class JniNativeBridge : public NativeBridge {
     }
 
   private:
+    /// `text` as a Java string: each malformed UTF-8 byte becomes U+FFFD, a
+    /// NUL stays in, a character past U+FFFF becomes a surrogate pair.
+    static jstring javaString(JNIEnv* env, std::string_view text) {
+        std::vector<jchar> units;
+        units.reserve(text.size());
+        for (char32_t c : pw::ui::decodeUtf8(text)) {
+            if (c < 0x10000) {
+                units.push_back(jchar(c));
+            } else {
+                c -= 0x10000;
+                units.push_back(jchar(0xD800 + (c >> 10)));
+                units.push_back(jchar(0xDC00 + (c & 0x3FF)));
+            }
+        }
+        return env->NewString(units.data(), jsize(units.size()));
+    }
+
+    /// The Java string `s` as UTF-8; a surrogate without its partner becomes U+FFFD.
+    static std::string utf8String(JNIEnv* env, jstring s) {
+        std::vector<jchar> units(size_t(env->GetStringLength(s)));
+        env->GetStringRegion(s, 0, jsize(units.size()), units.data());
+        std::string out;
+        out.reserve(units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            char32_t c = units[i];
+            const bool high = c >= 0xD800 && c <= 0xDBFF;
+            if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+            else if (c >= 0xD800 && c <= 0xDFFF)
+                c = 0xFFFD;
+            if (c < 0x80) {
+                out += char(c);
+            } else if (c < 0x800) {
+                out += char(0xC0 | (c >> 6));
+                out += char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                out += char(0xE0 | (c >> 12));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            } else {
+                out += char(0xF0 | (c >> 18));
+                out += char(0x80 | ((c >> 12) & 0x3F));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+
     /// The pending exception as its toString() says it, cleared.
     static std::string takeException(JNIEnv* env) {
         jthrowable thrown = env->ExceptionOccurred();
@@ -70,13 +127,7 @@ class JniNativeBridge : public NativeBridge {
         jclass objectClass = env->FindClass("java/lang/Object");
         auto described = static_cast<jstring>(
             env->CallObjectMethod(thrown, env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;")));
-        if (described && !env->ExceptionCheck()) {
-            const char* chars = env->GetStringUTFChars(described, nullptr);
-            if (chars) {
-                text = chars;
-                env->ReleaseStringUTFChars(described, chars);
-            }
-        }
+        if (described && !env->ExceptionCheck()) text = utf8String(env, described);
         env->ExceptionClear();
         if (described) env->DeleteLocalRef(described);
         env->DeleteLocalRef(objectClass);

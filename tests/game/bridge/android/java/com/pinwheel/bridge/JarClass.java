@@ -38,6 +38,22 @@ public final class JarClass {
         record("analyticsEvent(" + name + ")", a);
     }
 
+    // The text as the Java side holds it: its length, then each UTF-16 code unit in hex.
+    private static String units(String text) {
+        StringBuilder s = new StringBuilder().append(text.length()).append(':');
+        for (int i = 0; i < text.length(); ++i) s.append(String.format(" %04x", (int) text.charAt(i)));
+        return s.toString();
+    }
+
+    public static void analyticsScreen(String name, Activity a) {
+        record("analyticsScreen(" + units(name) + ")", a);
+    }
+
+    public static void showAchievements(Activity a) {
+        record("showAchievements()", a);
+        throw new IllegalStateException("no games service \uD83C\uDFAE, \uD800 alone, \u0000 inside");
+    }
+
     public static void rateApp(Activity a) {
         record("rateApp()", a);
         throw new IllegalStateException("no store on this phone");
