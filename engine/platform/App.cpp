@@ -249,7 +249,8 @@ void App::open() {
     if (!settings_.record.empty()) startRecording(settings_.seed, scene);
     Random::seed(settings_.seed);
     std::string platformError;
-    platform_ = makePlatform(settings_, config_.windowIcon, platformError);
+    platform_ = config_.openPlatform ? config_.openPlatform(settings_)
+                                     : makePlatform(settings_, config_.windowIcon, platformError);
     if (!platform_) throw AppError(kExitFailure, fmt::format("cannot open a window: {}", platformError));
     world_->input().setScreenSize(glm::vec2(platform_->drawableSize()));
     installSystems(*world_, settings_, *platform_);
@@ -298,7 +299,9 @@ bool App::frame() {
     } catch (const ReplayError& e) {
         throw AppError(kExitFailure, e.what());
     }
-    platform_->present(world_->clock().targetFrameRate);
+    // The last frame is shown at once: no frame follows it to be paced for.
+    const bool last = reachedEnd() || world_->quitRequested() || (script_ && !script_->framesRemain());
+    platform_->present(last ? 0 : world_->clock().targetFrameRate);
     return true;
 }
 

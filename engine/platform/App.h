@@ -59,6 +59,9 @@ struct AppConfig {
     std::string firstScene;
     /// The window's icon, a PNG by its path in the assets folder; empty for none.
     std::string windowIcon = {};
+    /// Opens the platform in place of the one the settings choose (a test's
+    /// own); empty for the settings' choice.
+    std::function<std::unique_ptr<Platform>(const Settings&)> openPlatform = {};
 };
 
 class App {

@@ -27,6 +27,10 @@ struct Turner : Behaviour<Turner> {
     void describe(nlohmann::json& out) const override { out["turning"] = true; }
 };
 
+struct Quitter : Behaviour<Quitter> {
+    void update() override { World::current().requestQuit(); }
+};
+
 struct Keeper : Behaviour<Keeper> {
     static inline Handle<Keeper> instance;
     void awake() override { claimPersistentSingleton(instance, *this); }
@@ -174,6 +178,54 @@ TEST_F(AppRun, FramesStopTheRunAndTheStoresOutliveIt) {
     App again(settings, AppConfig{registerTestScenes, "Board"});
     again.open();
     EXPECT_EQ(Stores::current().prefs->getInt("Kept"), 41);
+}
+
+// Stands in for the window and writes down the frame rate each present()
+// is asked to keep.
+struct PacingPlatform : Platform {
+    std::vector<int>* rates;
+    explicit PacingPlatform(std::vector<int>* r) : rates(r) {}
+    bool pollEvents(Input& input) override {
+        input.setScreenSize({16, 16});
+        return true;
+    }
+    float frameDelta() override { return 1.f / 60.f; }
+    void present(int targetFrameRate) override { rates->push_back(targetFrameRate); }
+    glm::ivec2 drawableSize() const override { return {16, 16}; }
+    bool hasGraphics() const override { return false; }
+    std::string name() const override { return "pacing"; }
+};
+
+// Every frame but the last is paced to the game's frame rate; the last one
+// (the run's frames drawn, the game asked to quit, the script's frames run)
+// is shown at once, so the run does not first wait out one more frame.
+TEST_F(AppRun, EveryFrameButTheLastIsPacedToTheFrameRate) {
+    auto scenes = [](World& w) {
+        registerTestScenes(w);
+        w.registerScene("Quits", [](World& s) { s.createObject("Quitter").addComponent<Quitter>(); });
+    };
+    struct Case {
+        const char* scene;
+        int frames;
+        const char* script;
+        std::vector<int> rates;
+    };
+    const Case cases[] = {
+        {"Board", 3, "", {60, 60, 0}},
+        {"Quits", 0, "", {0}},
+        {"Board", 0, "frames 2\n", {60, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> rates;
+        settings.scene = c.scene;
+        settings.frames = c.frames;
+        settings.script = *c.script ? script(c.script) : "";
+        AppConfig config{scenes, "Board"};
+        config.openPlatform = [&](const Settings&) { return std::make_unique<PacingPlatform>(&rates); };
+        App app(settings, config);
+        ASSERT_EQ(app.run(), kExitOk) << c.scene << errors;
+        EXPECT_EQ(rates, c.rates) << c.scene << " " << c.frames << " " << c.script;
+    }
 }
 
 TEST_F(AppRun, EachWayARunEndsHasItsExitCode) {
