@@ -171,7 +171,10 @@ Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) 
     lineSkip_ = TTF_FontLineSkip(face_);
     int side = 256;
     while (side < pixelSize * 4) side *= 2;
-    atlasSize_ = {side, side};
+    // A large font (the score's) draws from its own texture, which the
+    // driver holds in full, and sets few glyphs: its atlas starts a quarter
+    // as tall and grows downwards when a shelf no longer fits.
+    atlasSize_ = {side, side > 256 ? side / 4 : side};
     atlas_ = blankAtlas(atlasSize_);
 }
 

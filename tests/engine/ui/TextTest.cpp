@@ -158,6 +158,42 @@ TEST(FontAtlas, ManySizesDoNotPileUp) {
     EXPECT_EQ(Font::get(10), held);  // still held, so still the same
 }
 
+namespace {
+
+// The coverage under a glyph's quad, read through its texture coordinates.
+std::vector<uint8_t> coverageUnder(const Font& font, const GlyphQuad& q) {
+    const glm::vec2 size(font.atlasSize());
+    const glm::ivec2 lo(glm::round(glm::min(q.uvMin, q.uvMax) * size)), hi(glm::round(glm::max(q.uvMin, q.uvMax) * size));
+    std::vector<uint8_t> out;
+    for (int y = lo.y; y < hi.y; ++y)
+        for (int x = lo.x; x < hi.x; ++x) out.push_back(font.atlasCoverage()[size_t(y) * size_t(size.x) + size_t(x)]);
+    return out;
+}
+
+}  // namespace
+
+TEST(FontAtlas, ALargeFontsAtlasStartsShortAndGrowsKeepingItsGlyphs) {
+    // 97 pixels: a size no other test uses, so the atlas is fresh.
+    auto font = Font::get(97);
+    ASSERT_TRUE(font);
+    const glm::ivec2 start = font->atlasSize();
+    EXPECT_LT(start.y, start.x) << "a few digits need no square atlas";
+    const auto a = font->layout("A", {0, 0}, {300, 300}, TextAnchor::LowerLeft);
+    ASSERT_EQ(a.size(), 1u);
+    const std::vector<uint8_t> ink = coverageUnder(*font, a[0]);
+    EXPECT_GT(std::count_if(ink.begin(), ink.end(), [](uint8_t c) { return c > 0; }), 500);
+
+    std::string letters;  // U+00C0 … U+017F, two bytes each
+    for (unsigned c = 0xC0; c < 0x180; ++c) letters += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    font->layout(letters, {0, 0}, {9000, 300}, TextAnchor::UpperLeft);
+    EXPECT_EQ(font->atlasSize().x, start.x);
+    EXPECT_GT(font->atlasSize().y, start.y) << "the atlas should have grown";
+    const auto again = font->layout("A", {0, 0}, {300, 300}, TextAnchor::LowerLeft);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].min, a[0].min);
+    EXPECT_EQ(coverageUnder(*font, again[0]), ink) << "the A's coverage moved with the grown atlas";
+}
+
 using TextElement = UiTest;
 
 TEST_F(TextElement, IsRasterisedAtTheCanvasPixelSizeAndDrawnInItsRectangle) {
