@@ -119,12 +119,20 @@ unsigned Texture::glName() const {
     return gl_;
 }
 
-bool Texture::makeName() const {
+bool Texture::makeName(bool mipmaps) const {
     if (gl_) return true;
     if (!context_ || !matchesContext() || !decode()) return false;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
+    // The filter is set before the first upload: Mesa sizes the texture's
+    // storage by it, room for every mipmap level under GL's default
+    // (mipmapped) filter, a third more memory than a texture drawn without
+    // mipmaps uses.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (coverage_) {
         upload(0, {width_, height_}, nullptr);
@@ -132,10 +140,6 @@ bool Texture::makeName() const {
     } else {
         upload(0, {width_, height_}, pixels_.data());
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     gl_ = name;
     return true;
@@ -166,7 +170,7 @@ bool Texture::replaceCoverage(std::shared_ptr<const std::vector<uint8_t>> alpha)
 }
 
 void Texture::useMipmaps() const {
-    if (mipmapped_ || !makeName() || !decode()) return;
+    if (mipmapped_ || !makeName(true) || !decode()) return;
     mipmapped_ = true;
     glBindTexture(GL_TEXTURE_2D, gl_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

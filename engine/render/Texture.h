@@ -89,7 +89,9 @@ private:
     bool decode() const;
     /// Level 0 as RGBA, written into `scratch` when the texture holds coverage.
     const uint8_t* texels(std::vector<uint8_t>& scratch) const;
-    bool makeName() const;
+    /// Makes the GL texture from level 0, with room for the mipmap levels
+    /// when `mipmaps` says they follow.
+    bool makeName(bool mipmaps = false) const;
     void uploadCoverage() const;  // into the bound GL texture
     void dropFilePixels() const;
     int width_ = 0, height_ = 0;
