@@ -62,6 +62,17 @@ const char* keyName(Key k) {
     return names[size_t(k)];
 }
 
+// Whether v is a whole number from min to max. Each kind is read as itself:
+// a large unsigned value read as signed would wrap, and a fraction or a
+// number beyond an int converted to one is undefined.
+bool wholeIn(const nlohmann::json& v, int64_t min, int64_t max) {
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        return u <= uint64_t(max) && int64_t(u) >= min;
+    }
+    return v.is_number_integer() && v.get<int64_t>() >= min && v.get<int64_t>() <= max;
+}
+
 ReplayStart parseStart(std::string_view json) {
     nlohmann::json j;
     try {
@@ -71,10 +82,16 @@ ReplayStart parseStart(std::string_view json) {
     }
     ReplayStart s;
     try {
-        s.seed = j.at("seed").get<uint32_t>();
+        const auto& seed = j.at("seed");
+        if (!wholeIn(seed, 0, UINT32_MAX))
+            throw LineError{fmt::format("the seed is not a whole number from 0 to {}", UINT32_MAX)};
+        s.seed = uint32_t(seed.get<uint64_t>());
         s.scene = j.at("scene").get<std::string>();
-        const auto& size = j.at("window-size");
-        s.windowSize = {size.at(0).get<int>(), size.at(1).get<int>()};
+        const auto& width = j.at("window-size").at(0);
+        const auto& height = j.at("window-size").at(1);
+        if (!wholeIn(width, 1, 16384) || !wholeIn(height, 1, 16384))
+            throw LineError{"the window size must be two whole numbers from 1 to 16384"};
+        s.windowSize = {int(width.get<int64_t>()), int(height.get<int64_t>())};
         const std::string network = j.at("network").get<std::string>();
         if (network == "online") s.network = NetworkMode::Online;
         else if (network == "offline") s.network = NetworkMode::Offline;
@@ -86,23 +103,20 @@ ReplayStart parseStart(std::string_view json) {
         throw LineError{fmt::format("the start lacks a field or has one of the wrong kind: {}", e.what())};
     }
     if (s.scene.empty()) throw LineError{"the start names no scene"};
-    if (s.windowSize.x < 1 || s.windowSize.y < 1 || s.windowSize.x > 16384 || s.windowSize.y > 16384)
-        throw LineError{"the window size is out of range"};
     if (!s.prefs.is_object() || !s.encrypted.is_object()) throw LineError{"prefs and encrypted must be objects"};
     // The stores keep 32-bit integers.
-    auto isInt32 = [](const nlohmann::json& v) {
-        return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
-    };
     for (const auto& [key, value] : s.prefs.items())
-        if (!isInt32(value) && !value.is_string())
+        if (!wholeIn(value, INT32_MIN, INT32_MAX) && !value.is_string())
             throw LineError{fmt::format("pref \"{}\" is neither a whole number nor a text", key)};
     for (const auto& [key, value] : s.encrypted.items())
-        if (!isInt32(value)) throw LineError{fmt::format("encrypted \"{}\" is not a whole number", key)};
+        if (!wholeIn(value, INT32_MIN, INT32_MAX))
+            throw LineError{fmt::format("encrypted \"{}\" is not a whole number", key)};
     return s;
 }
 
 ReplayEvent parseEvent(std::string_view line) {
     const auto w = words(line);
+    if (w.empty()) throw LineError{"an empty line"};  // or one of spaces only
     using K = ReplayEvent::Kind;
     ReplayEvent e;
     e.frame = number<long>(w[0], "the frame");
@@ -201,7 +215,6 @@ Replay parseReplay(std::string_view text, const std::string& file, std::string_v
                                                 replay.frames, last)};
                 ended = true;
             } else {
-                if (line.empty()) throw LineError{"an empty line"};
                 ReplayEvent e = parseEvent(line);
                 e.line = lineNumber;
                 if (!replay.events.empty() && e.frame < replay.events.back().frame)

@@ -31,6 +31,13 @@ TEST(ReplayParse, ADamagedReplayIsRefusedWithItsLine) {
         const char* message;
     };
     const std::string head = kHead;
+    // A head whose start line has `field` in place of its seed.
+    auto startWith = [](const std::string& field) {
+        return "pinwheel-replay 1\nversion 1.2.3\nstart {" + field +
+               ",\"scene\":\"Board\",\"network\":\"offline\",\"prefs\":{},\"encrypted\":{}}\nend 1\n";
+    };
+    const char* const kSeedRange = "line 3: the seed is not a whole number from 0 to 4294967295";
+    const char* const kSizeRange = "line 3: the window size must be two whole numbers from 1 to 16384";
     const Case cases[] = {
         {"", "run.replay line 1: the replay ends before its start line"},
         {"a recipe\n", "line 1: not a pinwheel replay"},
@@ -48,6 +55,16 @@ TEST(ReplayParse, ADamagedReplayIsRefusedWithItsLine) {
         {head + "5 press 1 2\nend 5\n", "line 5: the run ends after 5 frames, before its last event"},
         {head + "end 9\n3 press 1 2\n", "line 5: something follows the end line"},
         {head + "\nend 9\n", "line 4: an empty line"},
+        {head + "   \nend 9\n", "line 4: an empty line"},
+        {startWith("\"seed\":1e20,\"window-size\":[720,1280]"), kSeedRange},
+        {startWith("\"seed\":-1,\"window-size\":[720,1280]"), kSeedRange},
+        {startWith("\"seed\":4294967296,\"window-size\":[720,1280]"), kSeedRange},
+        {startWith("\"seed\":7,\"window-size\":[720.5,1280]"), kSizeRange},
+        {startWith("\"seed\":7,\"window-size\":[1e92,1280]"), kSizeRange},
+        {startWith("\"seed\":7,\"window-size\":[720,0]"), kSizeRange},
+        {"pinwheel-replay 1\nversion 1.2.3\nstart {\"seed\":7,\"scene\":\"Board\",\"window-size\":[720,1280],"
+         "\"network\":\"offline\",\"prefs\":{},\"encrypted\":{\"coins\":18446744073709551615}}\nend 1\n",
+         "line 3: encrypted \"coins\" is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
