@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -61,15 +62,22 @@ bool readArray(const nlohmann::json& j, const char* key, size_t width, std::vect
             error = std::string("\"") + key + "\" item " + std::to_string(i) + " is not a number";
             return false;
         }
+        // Range first: a value a uint32_t or a float cannot hold has no
+        // defined conversion to one.
+        const double v = a[i].get<double>();
         if constexpr (std::is_same_v<T, uint32_t>) {
-            const double v = a[i].get<double>();
-            if (v < 0 || v != double(uint32_t(v))) {
+            if (!(v >= 0 && v < 4294967296.0) || v != std::floor(v)) {
                 error = std::string("\"") + key + "\" item " + std::to_string(i) + " is not a whole index";
                 return false;
             }
             out[i] = uint32_t(v);
         } else {
-            out[i / width][glm::length_t(i % width)] = a[i].get<float>();
+            if (!(std::abs(v) <= double(std::numeric_limits<float>::max()))) {
+                error =
+                    std::string("\"") + key + "\" item " + std::to_string(i) + " is too large for a float";
+                return false;
+            }
+            out[i / width][glm::length_t(i % width)] = float(v);
         }
     }
     return true;

@@ -92,6 +92,14 @@ TEST_F(AssetsTest, BrokenMeshFilesSayWhatIsWrong) {
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, 3]}", "past the 3 positions"},
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1]}", "whole number of triangles"},
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, -2]}", "not a whole index"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, 1.5]}",
+         "item 2 is not a whole index"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, 4294967298]}",
+         "item 2 is not a whole index"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"indices\": [0, 1, 1e20]}",
+         "item 2 is not a whole index"},
+        {"{\"positions\": [0, 0, 0, 1e39, 0, 0, 0, 1, 0], \"indices\": [0, 1, 2]}",
+         "item 3 is too large for a float"},
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 1, 0], \"uvs\": [0, 0], \"indices\": [0, 1, 2]}", "1 uvs for 3"},
     };
     for (const Case& c : cases) {
