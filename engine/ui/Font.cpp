@@ -25,6 +25,7 @@ constexpr size_t kKeptFonts = 24;
 
 struct Cache {
     std::string path;
+    std::shared_ptr<FontFace> faces[2];  // regular and bold, opened at first use
     struct Entry {
         std::shared_ptr<Font> font;
         uint64_t lastUse = 0;
@@ -129,6 +130,7 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
     Cache& c = cache();
     if (c.path != fontPath()) {
         c.fonts.clear();
+        c.faces[0] = c.faces[1] = nullptr;
         c.failed = false;
         c.path = fontPath();
     }
@@ -142,11 +144,18 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
         c.failed = true;
         return nullptr;
     }
-    _TTF_Font* face = openFace(c.path, pixelSize, bold);
+    std::shared_ptr<FontFace>& face = c.faces[bold ? 1 : 0];
     if (!face) {
-        log::error("cannot open the font {}: {}", c.path, TTF_GetError());
-        c.failed = true;
-        return nullptr;
+        _TTF_Font* opened = openFace(c.path, pixelSize, bold);
+        if (!opened) {
+            log::error("cannot open the font {}: {}", c.path, TTF_GetError());
+            c.failed = true;
+            return nullptr;
+        }
+        TTF_SetFontKerning(opened, 1);
+        face = std::make_shared<FontFace>();
+        face->face = opened;
+        face->pixelSize = pixelSize;
     }
     std::shared_ptr<Font> f(new Font(face, pixelSize));
     c.fonts[key] = {f, ++c.uses};
@@ -162,13 +171,21 @@ std::shared_ptr<std::vector<uint8_t>> blankAtlas(glm::ivec2 size) {
 
 }  // namespace
 
-Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
+FontFace::~FontFace() {
+    if (face && TTF_WasInit()) TTF_CloseFont(face);
+}
+
+_TTF_Font* FontFace::at(int size) {
+    if (size != pixelSize && TTF_SetFontSize(face, size) == 0) pixelSize = size;
+    return face;
+}
+
+Font::Font(std::shared_ptr<FontFace> face, int pixelSize) : face_(std::move(face)), pixelSize_(pixelSize) {
     static uint64_t made = 0;
     serial_ = ++made;
-    TTF_SetFontKerning(face_, 1);
-    ascent_ = TTF_FontAscent(face_);
-    descent_ = TTF_FontDescent(face_);
-    lineSkip_ = TTF_FontLineSkip(face_);
+    ascent_ = TTF_FontAscent(this->face());
+    descent_ = TTF_FontDescent(this->face());
+    lineSkip_ = TTF_FontLineSkip(this->face());
     int side = 256;
     while (side < pixelSize * 4) side *= 2;
     // A large font (the score's) draws from its own texture, which the
@@ -178,9 +195,7 @@ Font::Font(_TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) 
     atlas_ = blankAtlas(atlasSize_);
 }
 
-Font::~Font() {
-    if (face_ && TTF_WasInit()) TTF_CloseFont(face_);
-}
+Font::~Font() = default;
 
 void Font::place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w, int h) {
     if (shelf_.x + w + 1 > atlasSize_.x) {
@@ -216,10 +231,11 @@ const Font::Glyph& Font::glyph(char32_t c) {
     if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(face_, c) && c != U'\uFFFD') return glyph(U'\uFFFD');
-    TTF_GlyphMetrics32(face_, c, &minx, &maxx, &miny, &maxy, &advance);
+    _TTF_Font* face = this->face();
+    if (!TTF_GlyphIsProvided32(face, c) && c != U'\uFFFD') return glyph(U'\uFFFD');
+    TTF_GlyphMetrics32(face, c, &minx, &maxx, &miny, &maxy, &advance);
     g.advance = advance;
-    if (SDL_Surface* raw = TTF_RenderGlyph32_Blended(face_, c, SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, c, SDL_Color{255, 255, 255, 255})) {
         if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
             // The rendered box starts at min(0, minx) from the pen and at the
             // ascent above the baseline; only its inked part goes to the atlas.
@@ -243,7 +259,10 @@ const Font::Glyph& Font::glyph(char32_t c) {
 }
 
 int Font::kerning(char32_t previous, char32_t c) const {
-    return previous ? TTF_GetFontKerningSizeGlyphs32(face_, previous, c) : 0;
+    if (!previous) return 0;
+    const auto [it, added] = kerning_.try_emplace({previous, c}, 0);
+    if (added) it->second = TTF_GetFontKerningSizeGlyphs32(face(), previous, c);
+    return it->second;
 }
 
 float Font::lineWidth(const std::u32string& line) {

@@ -1,5 +1,6 @@
 #pragma once
-// Text rasterising: DejaVu Sans opened with SDL2_ttf at one pixel size, its
+// Text rasterising: DejaVu Sans opened once with SDL2_ttf (and once bold),
+// each Font one pixel size of it, its
 // glyphs rendered on first use into one atlas of coverage that becomes a
 // white Texture, the coverage its alpha, for the 2D batch. Layout handles UTF-8, kerning,
 // line breaks ("\n") and the nine alignments; it works without a display or
@@ -19,6 +20,18 @@
 struct _TTF_Font;
 
 namespace pw::ui {
+
+/// One opened font file, shared by every size of it: the face is set to
+/// the size of whichever Font asks next (each opened face costs FreeType
+/// and HarfBuzz about 150 KB, and a screen fitting a label tries several
+/// sizes).
+struct FontFace {
+    _TTF_Font* face = nullptr;
+    int pixelSize = 0;  // the size it is set to now
+    ~FontFace();
+    /// The face at `size`, set to it if it is at another.
+    _TTF_Font* at(int size);
+};
 
 enum class TextAnchor {
     UpperLeft,
@@ -92,7 +105,8 @@ class Font {
         glm::ivec2 offset{0};          // ink box's left and top relative to the pen on the baseline
         int advance = 0;
     };
-    Font(_TTF_Font* face, int pixelSize);
+    Font(std::shared_ptr<FontFace> face, int pixelSize);
+    _TTF_Font* face() const { return face_->at(pixelSize_); }
     const Glyph& glyph(char32_t c);
     void place(Glyph& g, const uint8_t* rgba, int pitch, int x0, int y0, int w, int h);
     int kerning(char32_t previous, char32_t c) const;
@@ -101,7 +115,10 @@ class Font {
     /// pixels when that is above 0.
     std::vector<std::u32string> lines(std::string_view utf8, float wrapWidth);
 
-    _TTF_Font* face_;
+    std::shared_ptr<FontFace> face_;
+    // Kerning by pair of code points, asked for by every layout: kept, so
+    // laying out does not set the shared face to this size again.
+    mutable std::map<std::pair<char32_t, char32_t>, int> kerning_;
     uint64_t serial_ = 0;
     int pixelSize_, ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::map<char32_t, Glyph> glyphs_;

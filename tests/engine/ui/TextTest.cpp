@@ -194,6 +194,40 @@ TEST(FontAtlas, ALargeFontsAtlasStartsShortAndGrowsKeepingItsGlyphs) {
     EXPECT_EQ(coverageUnder(*font, again[0]), ink) << "the A's coverage moved with the grown atlas";
 }
 
+TEST(FontAtlas, SizesSharingOneOpenedFaceSetWhatAFaceOfTheirOwnWould) {
+    const std::string path = Font::path();
+    struct Seen {
+        glm::vec2 measured;  // advances (and kerning) and the line height
+        std::vector<uint8_t> ink;
+    };
+    auto look = [](int pixels) {
+        const auto font = Font::get(pixels);
+        Seen s{font->measure("AV Wa"), {}};
+        for (const GlyphQuad& q : font->layout("AVg", {0, 0}, {2000, 2000}, TextAnchor::LowerLeft)) {
+            const std::vector<uint8_t> c = coverageUnder(*font, q);
+            s.ink.insert(s.ink.end(), c.begin(), c.end());
+        }
+        return s;
+    };
+    const int sizes[] = {41, 23, 67};
+    // Each size alone: another spelling of the same file's path opens it anew.
+    std::vector<Seen> alone;
+    std::string own = path;
+    for (int pixels : sizes) {
+        own.insert(own.rfind('/'), "/.");
+        Font::setPath(own);
+        alone.push_back(look(pixels));
+    }
+    // Then all three from one face, opened at the first and set to the others.
+    Font::setPath(path);
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const Seen shared = look(sizes[i]);
+        EXPECT_EQ(shared.measured, alone[i].measured) << sizes[i] << " px";
+        EXPECT_EQ(shared.ink, alone[i].ink) << sizes[i] << " px";
+        EXPECT_GT(std::count_if(shared.ink.begin(), shared.ink.end(), [](uint8_t c) { return c > 0; }), 50);
+    }
+}
+
 using TextElement = UiTest;
 
 TEST_F(TextElement, IsRasterisedAtTheCanvasPixelSizeAndDrawnInItsRectangle) {
