@@ -27,6 +27,19 @@ void AndroidInterfaceHandler::call(const std::string& method, std::vector<Native
     if (native_) native_->call(method, arguments);
 }
 
+void AndroidInterfaceHandler::update() {
+    if (!native_) return;
+    using To = NativeBridge::Message::To;
+    for (const NativeBridge::Message& m : native_->takeMessages()) {
+        switch (m.to) {
+            case To::Receiver: Receiver(m.text); break;
+            case To::SetExternalPreferences: SetExternalPreferences(m.text); break;
+            case To::SetMainActivityClassName: SetMainActivityClassName(m.text); break;
+            case To::ScreenShotPath: ScreenShotPath(m.text); break;
+        }
+    }
+}
+
 void AndroidInterfaceHandler::sendScore(const std::string& data) {
     const std::vector<std::string> parts = splitAnswer(data);
     // "id_score" sends to that board, a bare score to board 1; whole scores go as integers.

@@ -1,9 +1,11 @@
 #pragma once
 // AndroidInterfaceHandler: the request bridge on the phone. It turns each
 // request into a call of a static method of the native class `JarClass`
-// (through NativeBridge) and leaves the answers to the native side, which
-// calls Receiver later. The request-to-call table is the same on every
-// platform; only NativeBridge's implementation is the phone's own.
+// (through NativeBridge) and leaves the answers to the native side: what
+// that sends back (an answer for Receiver, a setting for another entry
+// point) is handed on at the start of the next frame. The request-to-call
+// table is the same on every platform; only NativeBridge's implementation is
+// the phone's own.
 #include "game/bridge/ExternalInterfaceHandler.h"
 #include "game/bridge/NativeBridge.h"
 
@@ -22,6 +24,8 @@ class AndroidInterfaceHandler : public pw::Behaviour<AndroidInterfaceHandler, Ex
     /// Captures the screen into the screenshot file and then asks the native
     /// side to share it.
     void CaptureScreenShot() override;
+    /// Hands what the native side has sent to Receiver and the other entry points.
+    void update() override;
 
   private:
     void call(const std::string& method, std::vector<NativeBridge::Argument> arguments = {});

@@ -7,7 +7,10 @@
 //
 // Every call carries the platform's current activity as its last argument;
 // the implementation reads it anew for each call, so it is not part of the
-// arguments here. The game uses no result of any call.
+// arguments here. The game uses no result of any call: the native side
+// answers later, from whatever thread it likes, with messages for the
+// bridge's entry points (Receiver and the others), which the bridge takes on
+// the game thread once a frame.
 #include <memory>
 #include <string>
 #include <variant>
@@ -16,9 +19,18 @@
 class NativeBridge {
   public:
     using Argument = std::variant<bool, int, float, std::string>;
+    /// A text the native side sent to one of the bridge's entry points.
+    struct Message {
+        enum class To { Receiver, SetExternalPreferences, SetMainActivityClassName, ScreenShotPath };
+        To to;
+        std::string text;
+        bool operator==(const Message&) const = default;
+    };
     virtual ~NativeBridge() = default;
     /// Calls the native static method `method` ("showVideoAds") with `arguments`.
     virtual void call(const std::string& method, const std::vector<Argument>& arguments) = 0;
+    /// The messages sent since the last take, oldest first.
+    virtual std::vector<Message> takeMessages() { return {}; }
 
     /// The phone's native bridge, or null on a platform without one (the
     /// desktop): then the bridge answers every request itself.

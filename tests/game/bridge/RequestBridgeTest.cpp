@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Req = eEXTERNAL_REQ_TYPE;
@@ -32,9 +33,11 @@ class RecordingBridge : public NativeBridge {
         bool operator==(const Call&) const = default;
     };
     std::vector<Call> calls;
+    std::vector<Message> sent;  // what the phone sends back
     void call(const std::string& method, const std::vector<Argument>& arguments) override {
         calls.push_back({method, arguments});
     }
+    std::vector<Message> takeMessages() override { return std::exchange(sent, {}); }
 };
 
 class RequestBridge : public ::testing::Test {
@@ -257,6 +260,24 @@ TEST_F(RequestBridge, EntryPointsOfTheNativeSide) {
     EXPECT_EQ(ExternalInterfaceHandler::mstrMainActivityClassName, "org.example.Main");
     bridge.ScreenShotPath("/tmp/x.png");
     EXPECT_EQ(bridge.mstrScreenshotPath, "/tmp/x.png");
+}
+
+TEST_F(RequestBridge, WhatThePhoneSendsReachesItsEntryPointsInTheNextFrame) {
+    AndroidInterfaceHandler& bridge = phone();
+    std::vector<Received> got;
+    bridge.SendRequest(Req::Show_Video_Ads, "1", recordInto(got));
+    using To = NativeBridge::Message::To;
+    native->sent = {{To::ScreenShotPath, "/sdcard/shot.png"},
+                    {To::SetMainActivityClassName, "org.example.Main"},
+                    {To::SetExternalPreferences, "release"},
+                    {To::Receiver, "VideoAds_true"}};
+    EXPECT_TRUE(got.empty());
+    world.runFrame(1 / 60.f);
+    EXPECT_EQ(got, (std::vector<Received>{{Req::Show_Video_Ads, "1", "true"}}));
+    EXPECT_EQ(bridge.mstrScreenshotPath, "/sdcard/shot.png");
+    EXPECT_EQ(ExternalInterfaceHandler::mstrMainActivityClassName, "org.example.Main");
+    EXPECT_EQ(countLogged(".....Received wrong format for Build Type......."), 1);
+    EXPECT_TRUE(native->sent.empty());
 }
 
 TEST_F(RequestBridge, OneBridgeNamedForTheNativeSideSurvivesSceneLoads) {

@@ -1,7 +1,8 @@
 // The phone's native bridge (game/bridge/android) calling a real JVM: the
 // method signature it builds from the arguments, the activity it passes
-// last, the text the Java side receives (code unit by code unit), and a
-// Java side that lacks the method or throws. The Java side is
+// last, the text the Java side receives (code unit by code unit), what the
+// Java side sends back to the game's entry points, and a Java side that
+// lacks the method or throws. The Java side is
 // the stand-in under java/, which writes down each call it gets.
 #include "game/bridge/NativeBridge.h"
 #include "game/bridge/android/JvmFixture.h"
@@ -101,6 +102,24 @@ TEST_F(JniBridge, AJavaExceptionIsLoggedAndClearedAndTheNextCallGoesThrough) {
     EXPECT_NE(logged[0].find("no store on this phone"), std::string::npos) << logged[0];
     bridge->call("showBanner", {false});
     EXPECT_EQ(takeCalls(), "rateApp() from activity\nshowBanner(false) from activity\n");
+}
+
+TEST_F(JniBridge, WhatJavaSendsToTheEntryPointsWaitsInOrderForTheGameToTakeIt) {
+    bridge->call("showLeaderBoards", {});
+    bridge->call("showInterstitial", {});  // answers from a thread of its own
+    EXPECT_EQ(takeCalls(), "showLeaderBoards() from activity\nshowInterstitial() from activity\n");
+    using To = NativeBridge::Message::To;
+    const std::vector<NativeBridge::Message> sent = {
+        {To::SetExternalPreferences, "1"},
+        {To::SetMainActivityClassName, "com.pinwheel.Main"},
+        {To::ScreenShotPath, "/sdcard/pinwheel \xF0\x9F\x8E\xAF.png"},
+        {To::Receiver, "GoogleSignIn_true"},
+        {To::Receiver, "FullScreenAds_true"},
+    };
+    EXPECT_EQ(bridge->takeMessages(), sent);
+    EXPECT_TRUE(bridge->takeMessages().empty());
+    EXPECT_FALSE(g_env->ExceptionCheck());
+    EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
 TEST_F(JniBridge, AJavaExceptionsTextIsLoggedAsUtf8) {

@@ -11,6 +11,12 @@ public final class JarClass {
         calls.append(call).append(" from ").append(activity).append('\n');
     }
 
+    // The game's entry points, registered by the bridge when it finds this class.
+    private static native void Receiver(String status);
+    private static native void SetExternalPreferences(String text);
+    private static native void SetMainActivityClassName(String name);
+    private static native void ScreenShotPath(String path);
+
     // Every call written down since the last take, one a line.
     public static String takeCalls() {
         String taken = calls.toString();
@@ -52,6 +58,23 @@ public final class JarClass {
     public static void showAchievements(Activity a) {
         record("showAchievements()", a);
         throw new IllegalStateException("no games service \uD83C\uDFAE, \uD800 alone, \u0000 inside");
+    }
+
+    // Answers from another thread, as an advertisement's callback does.
+    public static void showInterstitial(Activity a) throws InterruptedException {
+        record("showInterstitial()", a);
+        Thread callback = new Thread(() -> Receiver("FullScreenAds_true"));
+        callback.start();
+        callback.join();
+    }
+
+    // Hands over the phone's settings, then answers, on the calling thread.
+    public static void showLeaderBoards(Activity a) {
+        record("showLeaderBoards()", a);
+        SetExternalPreferences("1");
+        SetMainActivityClassName("com.pinwheel.Main");
+        ScreenShotPath("/sdcard/pinwheel \uD83C\uDFAF.png");
+        Receiver("GoogleSignIn_true");
     }
 
     public static void rateApp(Activity a) {
