@@ -41,7 +41,7 @@ struct Vertex {
     glm::vec4 color;
 };
 
-constexpr int kMaxQuads = 16384;  // per send; more are sent in several
+constexpr int kMaxQuads = 16384;  // per send, so 16-bit indices reach every vertex; more are sent in several
 constexpr int kRing = 3;          // batches that may still be read by the driver
 
 constexpr int kAtlasSize = 1024;     // pixels a side of the page
@@ -211,10 +211,11 @@ struct Batch2D::Impl {
         if (!program) return;
         uInvHalfSize = glGetUniformLocation(program.get(), "uInvHalfSize");
         uTex = glGetUniformLocation(program.get(), "uTex");
-        std::vector<uint32_t> idx;
+        static_assert(kMaxQuads * 4 <= 65536);
+        std::vector<uint16_t> idx;
         idx.reserve(size_t(kMaxQuads) * 6);
-        for (uint32_t q = 0; q < uint32_t(kMaxQuads); ++q)
-            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        for (unsigned q = 0; q < unsigned(kMaxQuads); ++q)
+            for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(uint16_t(q * 4 + k));
         ibo = gl::makeBuffer();
         for (int i = 0; i < kRing; ++i) {
             vao[i] = gl::makeVertexArray();
@@ -230,7 +231,7 @@ struct Batch2D::Impl {
                                   reinterpret_cast<void*>(offsetof(Vertex, color)));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
             if (i == 0)
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(),
                              GL_STATIC_DRAW);
         }
         glBindVertexArray(0);
@@ -249,8 +250,8 @@ struct Batch2D::Impl {
         for (const Run& r : runs) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, r.name);
-            glDrawElements(GL_TRIANGLES, GLsizei(r.quads * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(r.firstQuad * 6 * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, GLsizei(r.quads * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(r.firstQuad * 6 * sizeof(uint16_t)));
             ++calls;
         }
         vertices.clear();
