@@ -26,6 +26,10 @@ void CameraZoom::movetowardstarget(pw::Transform& target) {
         return;
     }
     arrived_ = true;
+    // The box may still be settling when the camera comes within reach (a
+    // narrow phone's camera, standing back, arrives sooner): it is kept in
+    // the middle of the screen.
+    _mtransform->lookAt(to, {0, 0, 1});
     WheelController* wheel = WheelController::Instance.get();
     if (!wheel || !wheel->_Treasure) return;
     // Every frame while near: both are no-ops once done. The animator stays

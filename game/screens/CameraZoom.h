@@ -2,7 +2,8 @@
 // The camera's approach to the treasure box at the end of a level: while
 // `_CanZoom` is set it moves towards "TreasureBox(Clone)" at 10 units per
 // second, looking at it, until it is within 17 units; from then on, each
-// frame, the box's TreasureBoxAnimator is enabled and its opening asked for.
+// frame, it keeps looking at the box as the box settles, and the box's
+// TreasureBoxAnimator is enabled and its opening asked for.
 // The reward screen of a painting part clears `_CanZoom`.
 #include "engine/object/RunState.h"
 #include "engine/object/World.h"

@@ -3,6 +3,7 @@
 #include "game/play/PlayFixture.h"
 
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/Keys.h"
@@ -209,4 +210,25 @@ TEST(LevelCompleteScreen, GrowsInAPictureAndNextLevelSendsTheKnivesAndMovesOnToT
     ASSERT_TRUE(play.runUntil([&] { return !before; }, 3)) << "the next level loads";
     play.frame();
     EXPECT_EQ(GameLevelState::currentLevel, 2);
+}
+
+// The camera stops short of the box while the box may still be settling;
+// on a narrow phone it arrived first and the part stood high, over the
+// hearts and the score.
+TEST(TreasureBox, APaintingPartStandsInTheMiddleOfEveryScreen) {
+    for (const glm::vec2 screen : {glm::vec2(720, 1280), glm::vec2(390, 844), glm::vec2(960, 1280), glm::vec2(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        PlayScene play;
+        play.world.input().setScreenSize(screen);
+        SavedState::set(Keys::ProbabilityOfItems, 4);
+        pw::Handle<pw::GameObject> item(winAndOpen(play));
+        ASSERT_TRUE(item);
+        GameManager::GameScreens& screens = play.registry()._GameScreens;
+        ASSERT_TRUE(play.runUntil([&] { return screens.Reward->activeSelf(); }, 1));
+        play.seconds(0.8f);
+        const pw::Camera* camera = play.world.find("Main Camera")->getComponent<pw::Camera>();
+        const glm::vec3 at = camera->worldToScreen(item->transform().position());
+        EXPECT_NEAR(at.x / screen.x, 0.5f, 0.02f);
+        EXPECT_NEAR(at.y / screen.y, 0.5f, 0.03f) << "the part's middle, as a share of the height from the bottom";
+    }
 }
