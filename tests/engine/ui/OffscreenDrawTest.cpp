@@ -68,6 +68,16 @@ class OffscreenUi : public ::testing::Test {
         g.addComponent<Image>();
         return g;
     }
+    /// A text alone in its rectangle (the rectangle's image off).
+    Text& addText(const std::string& name, glm::vec2 position, glm::vec2 size, const std::string& content,
+                  float fontSize) {
+        GameObject& g = add(name, position, size);
+        g.getComponent<Image>()->setEnabled(false);
+        auto& text = g.addComponent<Text>();
+        text.text = content;
+        text.fontSize = fontSize;
+        return text;
+    }
 
     /// Clears to black, runs a frame (which draws the UI) and reads the pixels, rows bottom-up.
     void draw() {
@@ -109,11 +119,7 @@ TEST_F(OffscreenUi, ImagesDrawTintedAndBlendedInSiblingOrder) {
 }
 
 TEST_F(OffscreenUi, TextDrawsItsGlyphsInsideItsRectangle) {
-    GameObject& label = add("Label", {0, 0}, {600, 400});
-    label.getComponent<Image>()->setEnabled(false);
-    auto& text = label.addComponent<Text>();
-    text.text = "W\xC3\xA9";
-    text.fontSize = 300;
+    GameObject& label = addText("Label", {0, 0}, {600, 400}, "W\xC3\xA9", 300).gameObject();
     draw();
     const Rect r = label.getComponent<RectTransform>()->screenRect();
     int white = 0, outsideNotBlue = 0;
@@ -183,11 +189,7 @@ TEST_F(OffscreenUi, AFontTextureKeepsThePixelsItWasMadeWithAsGlyphsAreAdded) {
 TEST_F(OffscreenUi, ALargeFontTakesNewGlyphsIntoTheTextureItDrawsWithoutChangingWhatItDrew) {
     // 90 pixels (360 units at a quarter), a size no other test uses: its
     // atlas is too wide for the 2D batch's page, so it draws from its own.
-    GameObject& first = add("First", {0, 300}, {700, 500});
-    first.getComponent<Image>()->setEnabled(false);
-    auto& a = first.addComponent<Text>();
-    a.text = "A";
-    a.fontSize = 360;
+    GameObject& first = addText("First", {0, 300}, {700, 500}, "A", 360).gameObject();
     draw();
     const std::vector<uint8_t> alone = pixels_;
     const auto font = Font::get(90);
@@ -195,11 +197,7 @@ TEST_F(OffscreenUi, ALargeFontTakesNewGlyphsIntoTheTextureItDrawsWithoutChanging
     const std::shared_ptr<Texture> texture = font->texture();
     ASSERT_GT(texture->width(), 256);
 
-    GameObject& second = add("Second", {0, -300}, {700, 500});
-    second.getComponent<Image>()->setEnabled(false);
-    auto& b = second.addComponent<Text>();
-    b.text = "B";
-    b.fontSize = 360;
+    GameObject& second = addText("Second", {0, -300}, {700, 500}, "B", 360).gameObject();
     draw();
     EXPECT_EQ(font->texture(), texture) << "the B went into the same texture";
     const Rect top = first.getComponent<RectTransform>()->screenRect();
